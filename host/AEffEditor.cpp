@@ -1,0 +1,31 @@
+#include "host/AEffEditor.h"
+
+#include "host/AudioEffect.h"
+
+namespace qel {
+
+AEffEditor::AEffEditor(AudioEffect* owner) : effect(owner)
+{
+    if (effect != nullptr)
+        effect->setEditor(this);
+}
+
+bool AEffEditor::getRect(vst::ERect** rect)
+{
+    if (rect != nullptr)
+        *rect = nullptr;
+    return false;
+}
+
+bool AEffEditor::open(void* parentWindow)
+{
+    systemWindow = parentWindow;
+    return false;
+}
+
+bool AEffEditor::onKeyDown(vst::VstKeyCode&) { return false; }
+bool AEffEditor::onKeyUp(vst::VstKeyCode&) { return false; }
+bool AEffEditor::onWheel(float) { return false; }
+bool AEffEditor::setKnobMode(int32_t) { return false; }
+
+}  // namespace qel
