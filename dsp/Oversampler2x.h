@@ -1,0 +1,72 @@
+// One channel's twice-rate stage: a linear-phase halfband interpolator that raises the host-rate
+// stream to twice the rate and a halfband decimator that brings it back, or, when oversampling is
+// off, delays that give the channel exactly the same timing without changing the rate.
+//
+// Timing: upsample lags by 129 twice-rate samples and so does downsample, so up then down delays
+// by 129 host samples; delayInput and delayOutput delay by 64 host samples each, 128 together. The
+// owner adds ring delays so that both paths end up equal.
+//
+// The interpolator keeps one history of host-rate inputs for upsample and delayInput, so the
+// channel can switch between oversampling and plain delay from one block to the next without a
+// reset: either call continues the same input stream. The decimator likewise keeps one history of
+// every sample written by downsample (two per host sample) and delayOutput (one per host sample).
+//
+// Threads: every operation runs on the audio thread, or on any thread while processing is
+// stopped. Nothing allocates after construction; all block calls work in place.
+#pragma once
+
+#include <array>
+
+namespace qel {
+
+class Oversampler2x {
+  public:
+    static constexpr int latencySamples = 126;
+    // Host samples per upsample call; the buffer must hold twice as many.
+    static constexpr int maxUpsampleCount = 512;
+
+    Oversampler2x() noexcept;
+
+    // Zeroes both histories: inputs before this count as silence.
+    void reset() noexcept;
+
+    // Reads count host-rate samples and writes 2 * count twice-rate samples over them. A count
+    // outside 1..maxUpsampleCount is refused: buffer and state stay as they were.
+    void upsample(double* buffer, int count) noexcept;
+
+    // Reads count2x twice-rate samples and writes count2x / 2 host-rate samples to the front of the
+    // buffer. An odd or non-positive count is refused: buffer and state stay as they were.
+    void downsample(double* buffer, int count2x) noexcept;
+
+    // Oversampling off: each sample is replaced by the input 64 samples earlier.
+    void delayInput(double* buffer, int count) noexcept;
+    void delayOutput(double* buffer, int count) noexcept;
+
+    int latency() const noexcept { return latencySamples; }
+
+  private:
+    // The interpolator reaches 128 host samples back, the decimator 256 twice-rate samples.
+    static constexpr int interpolatorReach = 128;
+    static constexpr int decimatorReach = 256;
+    // delayInput, delayOutput and the odd interpolator outputs.
+    static constexpr int plainDelaySamples = 64;
+    // The decimator's centre tap meets v[2i - 129] for the pair v[2i], v[2i + 1].
+    static constexpr int decimatorCentreLag = 129;
+    // Histories are linear with room for new samples behind the reach, so the filters read plain
+    // contiguous runs; when the room is used up the reach is moved back to the front.
+    static constexpr int historyRoom = 2048;
+    static constexpr int maxDownsamplePairs = 512;
+
+    double* appendInterpolatorInputs(const double* samples, int count) noexcept;
+    double* appendDecimatorInputs(const double* samples, int count) noexcept;
+
+    std::array<double, interpolatorReach + historyRoom> interpolatorHistory;
+    std::array<double, decimatorReach + historyRoom> decimatorHistory;
+    int interpolatorEnd = interpolatorReach;
+    int decimatorEnd = decimatorReach;
+    // The decimator's filter only touches every other sample; they are gathered here per call.
+    std::array<double, decimatorReach / 2 + maxDownsamplePairs> decimatorEvenSamples;
+    std::array<double, maxUpsampleCount> halfbandSums;
+};
+
+} // namespace qel
