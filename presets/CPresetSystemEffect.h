@@ -61,10 +61,10 @@ public:
     // The bank as the editor reads and writes it for images and files:
     // N records of recordSize() bytes; null when the bank could not be allocated.
     unsigned char* bank() { return bankMemory; }
-    int32_t presetCount() const { return product.presetCount; }
-    int32_t parameterCount() const { return product.parameterCount; }
-    int32_t recordSize() const { return kNameLength + 4 * product.parameterCount; }
-    int32_t bankSize() const { return product.presetCount * recordSize(); }
+    int32_t presetCount() const { return presetProduct.presetCount; }
+    int32_t parameterCount() const { return presetProduct.parameterCount; }
+    int32_t recordSize() const { return kNameLength + 4 * presetProduct.parameterCount; }
+    int32_t bankSize() const { return presetProduct.presetCount * recordSize(); }
     int32_t chunkSize() const { return kChunkHeaderSize + bankSize(); }
     bool isRecalling() const { return recalling.load(std::memory_order_relaxed); }
     bool isGlobalParameter(int32_t index) const;
@@ -91,7 +91,7 @@ protected:
 private:
     unsigned char* presetRecord(int32_t preset) const;
 
-    const PresetSystemProduct product;
+    const PresetSystemProduct presetProduct;
     unsigned char* bankMemory = nullptr;
     unsigned char* chunkBuffer = nullptr;
     // Read by setParameter, which may arrive on the audio thread while the
