@@ -10,6 +10,12 @@ AEffEditor::AEffEditor(AudioEffect* owner) : effect(owner)
         effect->setEditor(this);
 }
 
+AEffEditor::~AEffEditor()
+{
+    if (effect != nullptr && effect->getEditor() == this)
+        effect->setEditor(nullptr);
+}
+
 bool AEffEditor::getRect(vst::ERect** rect)
 {
     if (rect != nullptr)

@@ -11,7 +11,9 @@ class AudioEffect;
 class AEffEditor {
 public:
     explicit AEffEditor(AudioEffect* effect);
-    virtual ~AEffEditor() = default;
+    // An editor deleted before its effect unregisters itself, so the effect
+    // never holds a dangling editor.
+    virtual ~AEffEditor();
 
     AEffEditor(const AEffEditor&) = delete;
     AEffEditor& operator=(const AEffEditor&) = delete;

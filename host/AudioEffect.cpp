@@ -1,5 +1,6 @@
 #include "host/AudioEffect.h"
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -47,16 +48,33 @@ void processDoubleReplacingEntry(vst::AEffect* record, double** inputs, double**
         effect->processDoubleReplacing(inputs, outputs, sampleFrames);
 }
 
+bool isParameterIndex(const AudioEffect& effect, int32_t index)
+{
+    return index >= 0 && index < effect.getNumParams();
+}
+
+// Any thread. A host may send any index and any float: a parameter that does
+// not exist is ignored, a value that is not finite counts as 0, and the rest
+// is held to the normalised range so no product sees more than 0..1.
 void setParameterEntry(vst::AEffect* record, int32_t index, float value)
 {
-    if (AudioEffect* effect = effectOf(record))
-        effect->setParameter(index, value);
+    AudioEffect* effect = effectOf(record);
+    if (effect == nullptr || !isParameterIndex(*effect, index))
+        return;
+    if (!std::isfinite(value))
+        value = 0.0f;
+    effect->setParameter(index, value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value));
 }
 
 float getParameterEntry(vst::AEffect* record, int32_t index)
 {
     AudioEffect* effect = effectOf(record);
-    return effect != nullptr ? effect->getParameter(index) : 0.0f;
+    return effect != nullptr && isParameterIndex(*effect, index) ? effect->getParameter(index) : 0.0f;
+}
+
+bool fitsInt32(intptr_t value)
+{
+    return value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max();
 }
 
 }  // namespace
@@ -95,8 +113,11 @@ AudioEffect::AudioEffect(vst::HostCallback callback, int32_t programs, int32_t p
 
 AudioEffect::~AudioEffect()
 {
-    delete editor;
-    editor = nullptr;
+    // Cleared before the delete so the editor's destructor finds nothing to
+    // unregister from.
+    AEffEditor* ownedEditor = editor;
+    setEditor(nullptr);
+    delete ownedEditor;
 }
 
 void AudioEffect::setFlag(int32_t flag, bool state)
@@ -139,22 +160,29 @@ intptr_t AudioEffect::dispatcher(int32_t opcode, int32_t index, intptr_t value, 
             getProgramName(text);
         return 0;
     case vst::effGetParamLabel:
-        if (text != nullptr)
-            getParameterLabel(index, text);
-        return 0;
     case vst::effGetParamDisplay:
-        if (text != nullptr)
-            getParameterDisplay(index, text);
-        return 0;
     case vst::effGetParamName:
-        if (text != nullptr)
+        if (text == nullptr)
+            return 0;
+        // A parameter that does not exist has an empty text; the products
+        // never see its index.
+        if (index < 0 || index >= numParams)
+            copyText(text, "", 1);
+        else if (opcode == vst::effGetParamLabel)
+            getParameterLabel(index, text);
+        else if (opcode == vst::effGetParamDisplay)
+            getParameterDisplay(index, text);
+        else
             getParameterName(index, text);
         return 0;
     case vst::effSetSampleRate:
+        // Every rate goes to the product, which replaces one it cannot run
+        // at (not-a-number included) by 44100 Hz.
         setSampleRate(opt);
         return 0;
     case vst::effSetBlockSize:
-        if (value >= 0 && value <= std::numeric_limits<int32_t>::max())
+        // A maximum block of no samples or of a negative count is no size.
+        if (value > 0 && value <= std::numeric_limits<int32_t>::max())
             setBlockSize(static_cast<int32_t>(value));
         return 0;
     case vst::effMainsChanged:
@@ -168,7 +196,8 @@ intptr_t AudioEffect::dispatcher(int32_t opcode, int32_t index, intptr_t value, 
             return editor->getRect(static_cast<vst::ERect**>(ptr)) ? 1 : 0;
         return 0;
     case vst::effEditOpen:
-        return editor != nullptr && editor->open(ptr) ? 1 : 0;
+        // Without a parent window there is nothing to open into.
+        return editor != nullptr && ptr != nullptr && editor->open(ptr) ? 1 : 0;
     case vst::effEditClose:
         if (editor != nullptr)
             editor->close();
@@ -183,13 +212,13 @@ intptr_t AudioEffect::dispatcher(int32_t opcode, int32_t index, intptr_t value, 
         if (ptr == nullptr)
             return 0;
         return getChunk(static_cast<void**>(ptr), index != 0);
-    case vst::effSetChunk: {
-        // A size that does not fit 32 bits must not wrap into a plausible one.
-        int32_t size = value >= 0 && value <= std::numeric_limits<int32_t>::max()
-                           ? static_cast<int32_t>(value)
-                           : -1;
-        return setChunk(ptr, size, index != 0);
-    }
+    case vst::effSetChunk:
+        // A size that does not fit 32 bits must not wrap into a plausible
+        // one; a missing or negative-sized chunk is refused before any
+        // product code reads it.
+        if (ptr == nullptr || value < 0 || value > std::numeric_limits<int32_t>::max())
+            return 0;
+        return setChunk(ptr, static_cast<int32_t>(value), index != 0);
     default:
         return 0;
     }
@@ -223,7 +252,11 @@ intptr_t AudioEffect::callHost(int32_t opcode, int32_t index, intptr_t value, vo
 
 int32_t AudioEffect::getMasterVersion()
 {
-    return static_cast<int32_t>(callHost(vst::audioMasterVersion));
+    // A wide answer must not truncate to 0, which would read as "no host".
+    intptr_t version = callHost(vst::audioMasterVersion);
+    if (!fitsInt32(version))
+        return version > 0 ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(version);
 }
 
 bool AudioEffect::beginEdit(int32_t index) { return callHost(vst::audioMasterBeginEdit, index) != 0; }

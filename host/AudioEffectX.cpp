@@ -51,15 +51,15 @@ intptr_t AudioEffectX::dispatcher(int32_t opcode, int32_t index, intptr_t value,
     case vst::effCanBeAutomated:
         return canParameterBeAutomated(index) ? 1 : 0;
     case vst::effString2Parameter:
-        return string2parameter(index, text) ? 1 : 0;
+        return text != nullptr && string2parameter(index, text) ? 1 : 0;
     case vst::effGetProgramNameIndexed:
         if (text == nullptr || value < INT32_MIN || value > INT32_MAX)
             return 0;
         return getProgramNameIndexed(static_cast<int32_t>(value), index, text) ? 1 : 0;
     case vst::effGetInputProperties:
-        return getInputProperties(index, static_cast<vst::VstPinProperties*>(ptr)) ? 1 : 0;
+        return ptr != nullptr && getInputProperties(index, static_cast<vst::VstPinProperties*>(ptr)) ? 1 : 0;
     case vst::effGetOutputProperties:
-        return getOutputProperties(index, static_cast<vst::VstPinProperties*>(ptr)) ? 1 : 0;
+        return ptr != nullptr && getOutputProperties(index, static_cast<vst::VstPinProperties*>(ptr)) ? 1 : 0;
     case vst::effGetPlugCategory:
         return getPlugCategory();
     case vst::effOfflineNotify:
@@ -68,6 +68,9 @@ intptr_t AudioEffectX::dispatcher(int32_t opcode, int32_t index, intptr_t value,
     case vst::effProcessVarIo:
         return 0;
     case vst::effSetSpeakerArrangement:
+        // Both arrangements are needed to judge the channel counts.
+        if (value == 0 || ptr == nullptr)
+            return 0;
         return setSpeakerArrangement(reinterpret_cast<vst::VstSpeakerArrangement*>(value),
                                      static_cast<vst::VstSpeakerArrangement*>(ptr))
                    ? 1
@@ -94,19 +97,26 @@ intptr_t AudioEffectX::dispatcher(int32_t opcode, int32_t index, intptr_t value,
     case vst::effGetTailSize:
         return getTailSize();
     case vst::effGetParameterProperties:
+        if (ptr == nullptr || index < 0 || index >= numParams)
+            return 0;
         return getParameterProperties(index, static_cast<vst::VstParameterProperties*>(ptr)) ? 1 : 0;
     case vst::effGetVstVersion:
         return getVstVersion();
     case vst::effEditKeyDown:
     case vst::effEditKeyUp: {
-        if (editor == nullptr)
+        // The virtual key and the modifier bits are one byte each; anything
+        // else is no key this editor could have seen, and converting an
+        // out-of-range float to a byte would be undefined.
+        if (editor == nullptr || value < 0 || value > 255 || !(opt >= 0.0f && opt < 256.0f))
             return 0;
         vst::VstKeyCode keyCode{index, static_cast<unsigned char>(value), static_cast<unsigned char>(opt)};
         bool handled = opcode == vst::effEditKeyDown ? editor->onKeyDown(keyCode) : editor->onKeyUp(keyCode);
         return handled ? 1 : 0;
     }
     case vst::effSetEditKnobMode:
-        return editor != nullptr && editor->setKnobMode(static_cast<int32_t>(value)) ? 1 : 0;
+        if (editor == nullptr || value < INT32_MIN || value > INT32_MAX)
+            return 0;
+        return editor->setKnobMode(static_cast<int32_t>(value)) ? 1 : 0;
     case vst::effGetMidiProgramName:
     case vst::effGetMidiProgramCategory:
     case vst::effHasMidiProgramsChanged:
