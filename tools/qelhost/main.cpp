@@ -1,0 +1,42 @@
+// qelhost: our command-line VST 2.4 host. `qelhost COMMAND ARGUMENTS...`
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tools/qelhost/Commands.h"
+
+namespace {
+
+constexpr qel::Command kCommands[] = {
+    {"info", "PLUGIN.so [--json]", "print a plug-in's identity, parameters and presets", qel::runInfoCommand},
+};
+
+void printUsage(std::FILE* stream)
+{
+    std::fputs("usage: qelhost COMMAND [ARGUMENTS...]\n\ncommands:\n", stream);
+    for (const qel::Command& command : kCommands)
+        std::fprintf(stream, "  %s %s\n      %s\n", command.name, command.synopsis, command.summary);
+    std::fputs("\n'qelhost COMMAND --help' describes a command.\n", stream);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        printUsage(stderr);
+        return qel::kExitUsage;
+    }
+    const std::string name = argv[1];
+    if (name == "--help" || name == "-h" || name == "help") {
+        printUsage(stdout);
+        return qel::kExitSuccess;
+    }
+    for (const qel::Command& command : kCommands) {
+        if (name == command.name)
+            return command.run(std::vector<std::string>(argv + 2, argv + argc));
+    }
+    std::fprintf(stderr, "qelhost: unknown command '%s' (see qelhost --help)\n", name.c_str());
+    return qel::kExitUsage;
+}
