@@ -5,6 +5,7 @@
 
 #include "ambermill/AmbermillFirstEditionParameterTable.h"
 #include "host/ParameterKind.h"
+#include "presets/CPresetSystemEditor.h"
 
 namespace qel {
 
@@ -70,6 +71,9 @@ AmbermillFirstEdition::AmbermillFirstEdition(vst::HostCallback callback)
     canDoubleReplacing(true);
     setUniqueID(kAmbermillFirstEditionIdentity.uniqueId);
     setInitialDelay(getLatencySamples());
+    // The editor object carries the stored defaults, memories and folders;
+    // it registers itself, which sets the has-editor flag.
+    new CPresetSystemEditor(this, "Ambermill10");
     loadStoredDefaults();
     selectPreset(0);
     suspend();

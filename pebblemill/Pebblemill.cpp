@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "host/ParameterKind.h"
+#include "presets/CPresetSystemEditor.h"
 #include "pebblemill/PebblemillParameterTable.h"
 
 namespace qel {
@@ -67,6 +68,9 @@ Pebblemill::Pebblemill(vst::HostCallback callback)
     canDoubleReplacing(true);
     setUniqueID(kPebblemillIdentity.uniqueId);
     reportLatency();
+    // The editor object carries the stored defaults, memories and folders;
+    // it registers itself, which sets the has-editor flag.
+    new CPresetSystemEditor(this, "Pebblemill10");
     loadStoredDefaults();
     selectPreset(0);
     suspend();

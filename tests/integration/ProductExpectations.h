@@ -33,6 +33,7 @@ struct ProductExpectation {
     int32_t latency96000;
     int32_t latency192000;
     std::string processName;  // the name of parameter 0, blanks included
+    std::string settingsKey;  // the product's key in the per-user store
 };
 
 inline std::vector<ProductExpectation> allProducts()
@@ -42,15 +43,15 @@ inline std::vector<ProductExpectation> allProducts()
     products.push_back({"Ambermill2", QEL_AMBERMILL2_LIBRARY, "QlA2", "Qel Ambermill2",
                         "Qel Ambermill2 - analog saturation & compression emulator", 42, 30,
                         ambermill2FactoryPresets(), {0, 1, 2, 3, 22, 25, 26, 27, 28, 29}, {21}, {24},
-                        639, 1151, 2175, " Process "});
+                        639, 1151, 2175, " Process ", "Ambermill20"});
 #endif
     products.push_back({"Ambermill", QEL_AMBERMILL_LIBRARY, "QlA1", "Qel Ambermill",
                         "Qel Ambermill - analog saturation & compression emulator", 48, 30,
                         ambermillFactoryPresets(), {0, 1, 2, 3, 22, 31, 32, 33, 34, 35}, {21}, {28},
-                        127, 255, 511, " Process "});
+                        127, 255, 511, " Process ", "Ambermill10"});
     products.push_back({"Pebblemill", QEL_PEBBLEMILL_LIBRARY, "QlB1", "Qel Pebblemill",
                         "Qel Pebblemill - analog track saturation & compression emulator", 22, 13,
-                        pebblemillFactoryPresets(), {0, 1, 2, 3, 15, 17}, {14}, {}, 63, 127, 255, "Process"});
+                        pebblemillFactoryPresets(), {0, 1, 2, 3, 15, 17}, {14}, {}, 63, 127, 255, "Process", "Pebblemill10"});
     return products;
 }
 

@@ -47,10 +47,9 @@ TEST_P(ProductIdentityTest, AnswersItsIdentityThroughTheDispatcher)
     EXPECT_EQ(effect->numParams, expected.parameterCount);
     EXPECT_EQ(effect->numInputs, 2);
     EXPECT_EQ(effect->numOutputs, 2);
-    // The editor flag follows whether the product has an editor yet; every
-    // other flag is fixed.
-    EXPECT_EQ(effect->flags & ~vst::effFlagsHasEditor,
-              vst::effFlagsCanReplacing | vst::effFlagsCanDoubleReplacing | vst::effFlagsProgramChunks);
+    // Every product creates its editor object while it is constructed.
+    EXPECT_EQ(effect->flags, vst::effFlagsCanReplacing | vst::effFlagsCanDoubleReplacing |
+                                 vst::effFlagsProgramChunks | vst::effFlagsHasEditor);
 
     EXPECT_EQ(host->text(vst::effGetEffectName), expected.effectName);
     EXPECT_EQ(host->text(vst::effGetProductString), expected.productString);
