@@ -1,0 +1,147 @@
+// Ambermill's effect class: the engine of a look-ahead saturating compressor
+// and everything the host asks of it. It owns the engine's filters,
+// oversamplers, rings and control values, carries them through construction,
+// suspend, resume and sample-rate changes, names and shows its parameters,
+// maps them to coefficients and keeps the per-user meter and knob settings.
+//
+// Threads: construction, destruction, suspend, resume and set-sample-rate
+// come from the host's control thread while it does not process. The
+// parameter operations run on any thread. The process operations run on the
+// audio thread; what another thread wants reset there (rings, detector and
+// filter states, oversamplers, ring indices) is posted as a request that the
+// audio thread carries out at its next 64-sample boundary.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+#include "ambermill2/Edition.h"
+#include "ambermill2/EngineControls.h"
+#include "ambermill2/KernelState.h"
+#include "ambermill2/SignalBuffers.h"
+#include "dsp/BiquadFilter.h"
+#include "dsp/Oversampler2x.h"
+#include "presets/CPresetSystemEffect.h"
+
+namespace qel {
+
+class Ambermill : public CPresetSystemEffect {
+public:
+    // Ambermill2.
+    explicit Ambermill(vst::HostCallback hostCallback);
+    Ambermill(vst::HostCallback hostCallback, const Edition& edition);
+    // Stores the six settings for the next instance.
+    ~Ambermill() override;
+
+    // Control thread.
+    void suspend() override;
+    void resume() override;
+    void setSampleRate(float rate) override;
+
+    // Audio thread.
+    void processReplacing(float** inputs, float** outputs, int32_t sampleFrames) override;
+    void processDoubleReplacing(double** inputs, double** outputs, int32_t sampleFrames) override;
+
+    // Any thread. Values outside 0..1 are clamped, non-finite ones taken as 0.
+    void setParameter(int32_t index, float value) override;
+    float getParameter(int32_t index) override;
+    void getParameterLabel(int32_t index, char* label) override;
+    void getParameterDisplay(int32_t index, char* text) override;
+    void getParameterName(int32_t index, char* text) override;
+    bool getParameterProperties(int32_t index, vst::VstParameterProperties* properties) override;
+
+    bool getEffectName(char* name) override;
+    bool getVendorString(char* text) override;
+    bool getProductString(char* text) override;
+    int32_t getVendorVersion() override;
+    vst::PlugCategory getPlugCategory() override { return vst::kPlugCategMastering; }
+
+    // The parameter's value in the unit its editor display shows.
+    virtual float getDisplayValue(int32_t index);
+    // Inverse of the saturation curve at x, and the chain's small-signal
+    // gain, from the current knee, drive and ceiling.
+    virtual float curveInverse(float x);
+    virtual float curveSmallSignalGain();
+    virtual float getLatencyMs();
+    // Ring sizes and latency follow the stored host rate.
+    virtual int32_t getLatencySamples();
+    virtual int32_t getHalfRingSize();
+    virtual int32_t getRingSize();
+    // Hook for a latency change: called at the end of every resume and by
+    // the editor's latency display; nothing to do yet.
+    virtual bool latencyChanged() { return true; }
+
+    const EngineControls& controls() const { return engine; }
+    const Edition& edition() const { return editionInUse; }
+    bool isSuspended() const { return suspended; }
+
+    // Editor thread: the meters run only while this is set.
+    void setEditorOpen(bool open) { engine.editorOpen = open ? 1 : 0; }
+
+protected:
+    // Structural resets another thread may ask of the audio thread.
+    enum ResetRequest : uint32_t {
+        kRerateFilters = 1u << 0,       // detector and meter sections to filterRateHz
+        kRetuneMeterFilters = 1u << 1,  // meter sections to the VU time
+        kResetDetectors = 1u << 2,
+        kClearRings = 1u << 3,
+        kResetOversamplers = 1u << 4,
+        kRealignReadIndices = 1u << 5,  // look-ahead read indices to the new lengths
+    };
+
+    // Any thread: asks for the resets; the audio thread carries them out at
+    // its next sub-block, the lifecycle operations at once.
+    void requestReset(uint32_t requests) { pendingResets.fetch_or(requests, std::memory_order_relaxed); }
+    // Audio thread at a sub-block boundary, or control thread while stopped.
+    void serviceResetRequests();
+    void carryOutResets(uint32_t requests);
+
+    // Reset operations (audio thread, or control thread while stopped).
+    void clearRings();
+    void resetDetectors();
+    void resetOversamplers();
+    void resetRingIndices();
+    void realignReadIndices();
+    void rerateFilters();
+    void retuneMeterFilters();
+    void zeroMeters();
+
+    // Coefficient updates (any thread); their structural parts are requested.
+    void updateSplitFilters();
+    void updateTimeConstants();
+
+    // What index's role does to the engine; x is already inside 0..1.
+    void applyParameter(const ParameterRow& row, float x);
+    void reapplyParameter(ParameterRole role);
+    double displayNumber(const ParameterRow& row);
+    double displayValueOf(ParameterRole role);
+
+    // Per-user settings (construction and destruction).
+    void readSettings();
+    void writeSettings();
+
+    // Stores the host rate, bringing one that is out of range or not a
+    // number back inside 22050..192000 (clamped) or to 44100 (replaced).
+    void storeSampleRate(float rate);
+    void clampSampleRate();
+    void replaceSampleRateOutOfRange();
+
+    template <typename Sample>
+    void passThrough(Sample** inputs, Sample** outputs, int32_t sampleFrames);
+
+    const Edition& editionInUse;
+    EngineControls engine;
+    KernelState kernel;
+    SignalBuffers buffers;
+    std::atomic<uint32_t> pendingResets{0};
+    bool suspended = false;
+
+    BiquadFilter meterFilterLeft;
+    BiquadFilter meterFilterRight;
+    Oversampler2x oversamplerLeft;
+    Oversampler2x oversamplerRight;
+    std::array<BiquadFilter, 16> detectorFilters;
+};
+
+}  // namespace qel

@@ -1,0 +1,82 @@
+// What makes an edition of the Ambermill engine: its identity, its parameter
+// table (which index drives which engine role), its preset sizes, its ring
+// sizes and latency, whether it can oversample, the ranges of its saturation
+// and band-release controls, and where its per-user settings live. The
+// engine is built with one of these and never asks which edition it is.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "ambermill2/ParameterRow.h"
+#include "presets/CPresetSystemEffect.h"
+
+namespace qel {
+
+// Any index outside an edition's table reads as a spare: "-", "-", no text, 0.
+inline constexpr ParameterRow kSpareParameterRow{-1, ParameterRole::SpareZero, "-", "-", DisplayRule{}, false,
+                                                 HostProperty::None};
+
+struct Edition {
+    int32_t uniqueId;
+    const char* effectName;
+    const char* productString;
+    const char* vendorString;
+    int32_t vendorVersion;
+
+    // Row i describes parameter index i.
+    std::span<const ParameterRow> parameters;
+    // Preset count, host parameter count, the global indices (taken from the
+    // table) and the factory presets.
+    PresetSystemProduct presets;
+
+    // Ring size N below 50000 Hz; it doubles below 100000 Hz and doubles
+    // again from there. Every ring is a power of two addressed by masking.
+    int32_t ringSizeBelow50kHz;
+    // Reported latency minus N: the signal path's whole delay beyond the ring.
+    int32_t latencyBeyondRing;
+    bool hasOversampling;
+    // Saturation gains and band release factors span this many octaves
+    // either side of 1 over the parameter's range: 2^(octaves * (2x - 1)).
+    double saturationOctaves;
+    double bandReleaseOctaves;
+    // Settings-store key of the six meter and knob settings.
+    const char* settingsSubKey;
+    // Settings-store key of the preset system: stored defaults, memories
+    // and folders. The editions share their meter settings but not these.
+    const char* presetStateSubKey;
+
+    constexpr const ParameterRow& row(int32_t index) const
+    {
+        if (index < 0 || static_cast<std::size_t>(index) >= parameters.size())
+            return kSpareParameterRow;
+        return parameters[static_cast<std::size_t>(index)];
+    }
+
+    // The index that carries role, or -1 when the edition has none.
+    constexpr int32_t indexOf(ParameterRole role) const
+    {
+        for (const ParameterRow& candidate : parameters) {
+            if (candidate.role == role)
+                return candidate.index;
+        }
+        return -1;
+    }
+
+    constexpr int32_t hostParameterCount() const { return presets.parameterCount; }
+
+    // Ring sizes by the host rate in Hz.
+    constexpr int32_t ringSize(double rateHz) const
+    {
+        if (rateHz < 50000.0)
+            return ringSizeBelow50kHz;
+        if (rateHz < 100000.0)
+            return 2 * ringSizeBelow50kHz;
+        return 4 * ringSizeBelow50kHz;
+    }
+    constexpr int32_t halfRingSize(double rateHz) const { return ringSize(rateHz) / 2; }
+    constexpr int32_t largestRingSize() const { return 4 * ringSizeBelow50kHz; }
+    constexpr int32_t latencySamples(double rateHz) const { return ringSize(rateHz) + latencyBeyondRing; }
+};
+
+}  // namespace qel
