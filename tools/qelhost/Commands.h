@@ -22,5 +22,7 @@ constexpr int kExitFailure = 1;  // the plug-in could not be loaded or used
 constexpr int kExitUsage = 2;    // the command line was wrong
 
 int runInfoCommand(const std::vector<std::string>& arguments);
+int runRenderCommand(const std::vector<std::string>& arguments);
+int runBenchCommand(const std::vector<std::string>& arguments);
 
 }  // namespace qel

@@ -131,11 +131,23 @@ std::string PluginHost::text(int32_t opcode, int32_t index, intptr_t value)
 
 void PluginHost::start(float sampleRate, int32_t blockSize)
 {
+    prepare(sampleRate, blockSize);
+    resume();
+}
+
+void PluginHost::prepare(float sampleRate, int32_t blockSize)
+{
     stop();
     hostSampleRate = sampleRate;
     hostBlockSize = blockSize;
     dispatch(vst::effSetSampleRate, 0, 0, nullptr, sampleRate);
     dispatch(vst::effSetBlockSize, 0, blockSize);
+}
+
+void PluginHost::resume()
+{
+    if (running)
+        return;
     dispatch(vst::effMainsChanged, 0, 1);
     running = effectRecord != nullptr;
 }
@@ -173,7 +185,19 @@ void PluginHost::processDoubleReplacing(double** inputs, double** outputs, int32
         effectRecord->processDoubleReplacing(effectRecord, inputs, outputs, sampleFrames);
 }
 
-intptr_t PluginHost::hostCallback(vst::AEffect* effect, int32_t opcode, int32_t, intptr_t, void*, float)
+void PluginHost::setConnectedPins(int32_t inputs, int32_t outputs)
+{
+    connectedInputs = inputs;
+    connectedOutputs = outputs;
+}
+
+bool PluginHost::isPinConnected(bool isOutput, int32_t pin) const
+{
+    return pin >= 0 && pin < (isOutput ? connectedOutputs : connectedInputs);
+}
+
+intptr_t PluginHost::hostCallback(vst::AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void*,
+                                  float)
 {
     // During creation the record is not known yet (null, or user not set).
     PluginHost* host = effect != nullptr ? static_cast<PluginHost*>(effect->user) : nullptr;
@@ -181,7 +205,11 @@ intptr_t PluginHost::hostCallback(vst::AEffect* effect, int32_t opcode, int32_t,
     case vst::audioMasterVersion:
         return kHostVersion;
     case vst::audioMasterPinConnected:
-        return 0;  // every pin is connected
+        // Answered the interface's inverted way: 0 means connected. The value
+        // tells an input (0) from an output (1).
+        if (host == nullptr)
+            return 0;
+        return host->isPinConnected(value != 0, index) ? 0 : 1;
     case vst::audioMasterAutomate:
         if (host != nullptr)
             ++host->automateCount;

@@ -43,6 +43,10 @@ public:
 
     // The usual start of a session: sample rate, block size, then resume.
     void start(float sampleRate, int32_t blockSize);
+    // The same in two steps, for a caller that sets up the plug-in (state,
+    // preset, parameters) at its final rate before it resumes.
+    void prepare(float sampleRate, int32_t blockSize);
+    void resume();
     // Suspends when running.
     void stop();
     bool isRunning() const { return running; }
@@ -57,6 +61,12 @@ public:
     // Sends effClose now; later calls on the instance do nothing. The
     // destructor calls it when the caller did not.
     void close();
+
+    // How many input and output pins carry audio. A plug-in asks per pin
+    // (audioMasterPinConnected) and treats the rest as absent: a mono file
+    // connects one of each. Every pin counts as connected until set.
+    void setConnectedPins(int32_t inputs, int32_t outputs);
+    bool isPinConnected(bool isOutput, int32_t pin) const;
 
     // Counts of the plug-in's calls back into the host, for checks.
     int32_t automateCalls() const { return automateCount; }
@@ -75,6 +85,8 @@ private:
     int32_t hostBlockSize = 512;
     bool running = false;
     int32_t automateCount = 0;
+    int32_t connectedInputs = INT32_MAX;
+    int32_t connectedOutputs = INT32_MAX;
 };
 
 }  // namespace qel

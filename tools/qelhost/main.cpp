@@ -10,6 +10,10 @@ namespace {
 
 constexpr qel::Command kCommands[] = {
     {"info", "PLUGIN.so [--json]", "print a plug-in's identity, parameters and presets", qel::runInfoCommand},
+    {"render", "PLUGIN.so IN OUT [--preset P] [--set NAME=VALUE]... [options]",
+     "run an audio file through a plug-in, latency compensated", qel::runRenderCommand},
+    {"bench", "PLUGIN.so [--preset P] [--set NAME=VALUE]... [--runs N] [--seconds S]",
+     "time a plug-in's processing in ns per stereo frame", qel::runBenchCommand},
 };
 
 void printUsage(std::FILE* stream)

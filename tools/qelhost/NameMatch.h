@@ -1,0 +1,21 @@
+// How the commands match what a user types against a plug-in's names:
+// parameter and preset names are often padded with blanks (" Drive ") and
+// nobody types those, nor the exact case.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace qel {
+
+// name without its leading and trailing blanks.
+std::string trimmed(const std::string& name);
+
+// Whether name and typed are the same apart from case and surrounding blanks.
+bool namesMatch(const std::string& name, const std::string& typed);
+
+// Whether text is a plain decimal number 0, 1, 2, ... (no sign, no blanks,
+// at most nine digits); the number goes into index.
+bool parseIndex(const std::string& text, int64_t& index);
+
+}  // namespace qel

@@ -1,0 +1,160 @@
+#include "tools/qelhost/TemporaryFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace qel {
+
+namespace {
+
+// Paths the signal handler removes. Plain arrays and sig_atomic_t flags:
+// the handler may only read memory and call async-signal-safe functions.
+constexpr int kCleanupSlots = 4;
+constexpr std::size_t kCleanupPathCapacity = 4096;
+char cleanupPaths[kCleanupSlots][kCleanupPathCapacity];
+volatile std::sig_atomic_t cleanupInUse[kCleanupSlots];
+bool handlersInstalled = false;
+
+constexpr std::array<int, 3> kCleanupSignals = {SIGINT, SIGTERM, SIGHUP};
+
+extern "C" void removeTemporaryFilesAndExit(int signalNumber)
+{
+    for (int slot = 0; slot < kCleanupSlots; ++slot) {
+        if (cleanupInUse[slot] != 0)
+            ::unlink(cleanupPaths[slot]);
+    }
+    // Die of the same signal, so the shell sees what happened.
+    std::signal(signalNumber, SIG_DFL);
+    std::raise(signalNumber);
+}
+
+void installHandlers()
+{
+    if (handlersInstalled)
+        return;
+    handlersInstalled = true;
+    for (int signalNumber : kCleanupSignals) {
+        struct sigaction action {};
+        action.sa_handler = removeTemporaryFilesAndExit;
+        sigemptyset(&action.sa_mask);
+        struct sigaction previous {};
+        // A signal the caller's shell told us to ignore stays ignored.
+        if (sigaction(signalNumber, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
+            continue;
+        sigaction(signalNumber, &action, nullptr);
+    }
+}
+
+int claimCleanupSlot(const std::string& path)
+{
+    if (path.size() >= kCleanupPathCapacity)
+        return -1;
+    for (int slot = 0; slot < kCleanupSlots; ++slot) {
+        if (cleanupInUse[slot] == 0) {
+            std::memcpy(cleanupPaths[slot], path.c_str(), path.size() + 1);
+            cleanupInUse[slot] = 1;
+            return slot;
+        }
+    }
+    return -1;
+}
+
+void releaseCleanupSlot(int slot)
+{
+    if (slot >= 0 && slot < kCleanupSlots)
+        cleanupInUse[slot] = 0;
+}
+
+std::string folderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string baseNameOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+std::unique_ptr<TemporaryFile> TemporaryFile::createBeside(const std::string& target, std::string& error)
+{
+    installHandlers();
+    const std::string folder = folderOf(target);
+    // Hidden and marked, so a file left by a power cut is easy to recognise.
+    std::string pattern = folder + "/." + baseNameOf(target) + ".qelhost-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+
+    std::unique_ptr<TemporaryFile> file(new TemporaryFile());
+    file->descriptor = ::mkostemp(name.data(), O_CLOEXEC);
+    if (file->descriptor < 0) {
+        error = "cannot create a file in " + folder + ": " + std::strerror(errno);
+        return nullptr;
+    }
+    file->temporaryPath = name.data();
+    file->targetPath = target;
+    file->cleanupSlot = claimCleanupSlot(file->temporaryPath);
+
+    // mkstemp makes the file private (0600); the result should be readable
+    // like any file the user creates.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(file->descriptor, static_cast<mode_t>(0666 & ~mask));
+    return file;
+}
+
+TemporaryFile::~TemporaryFile()
+{
+    if (descriptor >= 0)
+        ::close(descriptor);
+    if (!committed && !temporaryPath.empty())
+        ::unlink(temporaryPath.c_str());
+    releaseCleanupSlot(cleanupSlot);
+}
+
+int TemporaryFile::releaseDescriptor()
+{
+    const int released = descriptor;
+    descriptor = -1;
+    return released;
+}
+
+bool TemporaryFile::commit(std::string& error)
+{
+    if (committed)
+        return true;
+    if (descriptor >= 0) {
+        const bool synced = ::fsync(descriptor) == 0;
+        const int syncError = errno;
+        const bool closed = ::close(descriptor) == 0;
+        const int closeError = errno;
+        descriptor = -1;
+        if (!synced || !closed) {
+            error = "cannot write " + targetPath + ": " + std::strerror(synced ? closeError : syncError);
+            return false;
+        }
+    }
+    if (::rename(temporaryPath.c_str(), targetPath.c_str()) != 0) {
+        error = "cannot write " + targetPath + ": " + std::strerror(errno);
+        return false;
+    }
+    committed = true;
+    releaseCleanupSlot(cleanupSlot);
+    cleanupSlot = -1;
+    return true;
+}
+
+}  // namespace qel
