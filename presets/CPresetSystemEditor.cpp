@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "presets/BankWords.h"
 #include "presets/PresetFile.h"
 #include "presets/PresetImage.h"
 
@@ -102,8 +103,9 @@ bool CPresetSystemEditor::presetToImage(unsigned char* image, std::size_t capaci
         return false;
     const std::size_t recordSize = PresetImage::recordSize(presetSystem->parameterCount());
     PresetImage::writeHeader(image, presetSystem->uniqueId(), PresetImage::kPresetMarker);
-    std::memcpy(image + PresetImage::kHeaderSize,
-                presetSystem->bank() + static_cast<std::size_t>(current) * recordSize, recordSize);
+    copyRecordsFromBank(image + PresetImage::kHeaderSize,
+                        presetSystem->bank() + static_cast<std::size_t>(current) * recordSize, 1,
+                        static_cast<int32_t>(PresetImage::kNameLength), presetSystem->parameterCount());
     return true;
 }
 
@@ -113,8 +115,8 @@ bool CPresetSystemEditor::bankToImage(unsigned char* image, std::size_t capacity
         capacity < bankImageSize())
         return false;
     PresetImage::writeHeader(image, presetSystem->uniqueId(), PresetImage::kBankMarker);
-    std::memcpy(image + PresetImage::kHeaderSize, presetSystem->bank(),
-                bankImageSize() - PresetImage::kHeaderSize);
+    copyRecordsFromBank(image + PresetImage::kHeaderSize, presetSystem->bank(), presetSystem->presetCount(),
+                        static_cast<int32_t>(PresetImage::kNameLength), presetSystem->parameterCount());
     return true;
 }
 

@@ -5,6 +5,8 @@
 #include <limits>
 #include <new>
 
+#include "presets/BankWords.h"
+
 namespace qel {
 
 namespace {
@@ -53,15 +55,18 @@ CPresetSystemEffect::CPresetSystemEffect(vst::HostCallback callback, const Prese
         chunkBuffer = new (std::nothrow) unsigned char[static_cast<std::size_t>(chunkSize())]();
     currentProgram = 0;
     currentPreset.store(0, std::memory_order_relaxed);
-    if (usable)
-        bankMemory = new (std::nothrow) unsigned char[static_cast<std::size_t>(bankSize())]();
+    // Allocated as words: the value words are accessed whole (BankWords.h).
+    if (usable) {
+        uint32_t* words = new (std::nothrow) uint32_t[static_cast<std::size_t>(bankSize()) / 4]();
+        bankMemory = reinterpret_cast<unsigned char*>(words);
+    }
     if (bankMemory != nullptr)
         fillFactoryPresets();
 }
 
 CPresetSystemEffect::~CPresetSystemEffect()
 {
-    delete[] bankMemory;
+    delete[] reinterpret_cast<uint32_t*>(bankMemory);
     bankMemory = nullptr;
     delete[] chunkBuffer;
     chunkBuffer = nullptr;
@@ -94,8 +99,9 @@ float CPresetSystemEffect::presetValue(int32_t preset, int32_t index) const
     const unsigned char* record = presetRecord(preset);
     if (record == nullptr || index < 0 || index >= presetProduct.parameterCount)
         return 0.0f;
+    const uint32_t word = loadBankWord(record + kNameLength + 4 * index);
     float value;
-    std::memcpy(&value, record + kNameLength + 4 * index, sizeof(value));
+    std::memcpy(&value, &word, sizeof(value));
     return value;
 }
 
@@ -104,7 +110,9 @@ void CPresetSystemEffect::setPresetValue(int32_t preset, int32_t index, float va
     unsigned char* record = presetRecord(preset);
     if (record == nullptr || index < 0 || index >= presetProduct.parameterCount)
         return;
-    std::memcpy(record + kNameLength + 4 * index, &value, sizeof(value));
+    uint32_t word;
+    std::memcpy(&word, &value, sizeof(word));
+    storeBankWord(record + kNameLength + 4 * index, word);
 }
 
 void CPresetSystemEffect::setParameter(int32_t index, float value)
@@ -177,7 +185,8 @@ int32_t CPresetSystemEffect::getChunk(void** data, bool)
     writeWord(chunkBuffer + kPresetCountOffset, static_cast<uint32_t>(presetProduct.presetCount));
     writeWord(chunkBuffer + kCurrentPresetOffset,
               static_cast<uint32_t>(currentPreset.load(std::memory_order_relaxed)));
-    std::memcpy(chunkBuffer + kChunkHeaderSize, bankMemory, static_cast<std::size_t>(bankSize()));
+    copyRecordsFromBank(chunkBuffer + kChunkHeaderSize, bankMemory, presetProduct.presetCount, kNameLength,
+                        presetProduct.parameterCount);
     *data = chunkBuffer;
     return chunkSize();
 }
@@ -215,7 +224,7 @@ int32_t CPresetSystemEffect::setChunk(void* data, int32_t byteSize, bool)
         std::memcpy(record, bytes + recordOffset, kNameLength);
         for (int32_t index = 0; index < presetProduct.parameterCount; ++index) {
             const int32_t valueOffset = kNameLength + 4 * index;
-            writeWord(record + valueOffset, word(recordOffset + valueOffset));
+            storeBankWord(record + valueOffset, word(recordOffset + valueOffset));
         }
     }
 

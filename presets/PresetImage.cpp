@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "presets/BankWords.h"
+
 namespace qel {
 
 uint32_t PresetImage::reversedWord(uint32_t word)
@@ -38,7 +40,7 @@ void PresetImage::copyRecord(const unsigned char* from, unsigned char* to, int32
         std::memcpy(&word, from + offset, sizeof word);
         if (reverse)
             word = reversedWord(word);
-        std::memcpy(to + offset, &word, sizeof word);
+        storeBankWord(to + offset, word);
     }
 }
 
