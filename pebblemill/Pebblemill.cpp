@@ -1,11 +1,8 @@
+// Construction, the reset behind suspend and resume, identity and channel
+// layout. Control thread.
 #include "pebblemill/Pebblemill.h"
 
-#include <cmath>
-#include <cstring>
-
-#include "host/ParameterKind.h"
 #include "presets/CPresetSystemEditor.h"
-#include "pebblemill/PebblemillParameterTable.h"
 
 namespace qel {
 
@@ -22,103 +19,124 @@ const PresetSystemProduct kPresetSystem{
     pebblemillFactoryPresets(),
 };
 
-const PebblemillParameterRow* rowOf(int32_t index)
+// The rates the coefficients are designed for, Hz; any other host rate
+// (or one that is not a number) runs the coefficients of 44100 Hz.
+constexpr float kLowestRate = 22050.0f;
+constexpr float kHighestRate = 192000.0f;
+constexpr float kDefaultRate = 44100.0f;
+
+// The filter sections take a slightly wider band of host rates.
+constexpr float kLowestFilterRate = 22000.0f;
+constexpr float kHighestFilterRate = 200000.0f;
+
+float rateWithin(float hostRate, float lowest, float highest)
 {
-    if (index < 0 || index >= kPebblemillParameterCount)
-        return nullptr;
-    return &pebblemillParameterTable[static_cast<std::size_t>(index)];
+    return hostRate >= lowest && hostRate <= highest ? hostRate : kDefaultRate;
 }
 
-// A normalised value as the plug-in keeps it: 0..1, a NaN as 0.
-float normalised(float value)
+int32_t channelCount(const vst::VstSpeakerArrangement* arrangement)
 {
-    if (std::isnan(value))
-        return 0.0f;
-    return value < 0.0f ? 0.0f : value > 1.0f ? 1.0f : value;
+    return arrangement != nullptr ? arrangement->numChannels : -1;
 }
 
-// Both channels from input to output; null inputs give silence, null
-// outputs are skipped, and the same buffer in and out is left alone.
-template <typename Sample>
-void passThrough(Sample** inputs, Sample** outputs, int32_t sampleFrames)
-{
-    if (outputs == nullptr || sampleFrames <= 0)
-        return;
-    const std::size_t bytes = static_cast<std::size_t>(sampleFrames) * sizeof(Sample);
-    for (int channel = 0; channel < 2; ++channel) {
-        Sample* output = outputs[channel];
-        if (output == nullptr)
-            continue;
-        const Sample* input = inputs != nullptr ? inputs[channel] : nullptr;
-        if (input == nullptr)
-            std::memset(output, 0, bytes);
-        else if (input != output)
-            std::memmove(output, input, bytes);
-    }
-}
+} // namespace
 
-}  // namespace
-
-Pebblemill::Pebblemill(vst::HostCallback callback)
-    : CPresetSystemEffect(callback, kPresetSystem)
+Pebblemill::Pebblemill(vst::HostCallback callback) : CPresetSystemEffect(callback, kPresetSystem)
 {
+    readSettings();
+
     setNumInputs(2);
     setNumOutputs(2);
     canProcessReplacing(true);
     canDoubleReplacing(true);
     setUniqueID(kPebblemillIdentity.uniqueId);
-    reportLatency();
+    resetEngine();
+
     // The editor object carries the stored defaults, memories and folders;
     // it registers itself, which sets the has-editor flag.
     new CPresetSystemEditor(this, "Pebblemill10");
     loadStoredDefaults();
     selectPreset(0);
+
+    // At rest, as a host expects of a new plug-in.
     suspend();
 }
 
-void Pebblemill::setParameter(int32_t index, float value)
+Pebblemill::~Pebblemill()
 {
-    if (rowOf(index) == nullptr)
-        return;
-    const float kept = normalised(value);
-    parameterValues[static_cast<std::size_t>(index)].store(kept, std::memory_order_relaxed);
-    writeThrough(index, kept);
+    writeSettings();
 }
 
-float Pebblemill::getParameter(int32_t index)
+void Pebblemill::suspend()
 {
-    if (rowOf(index) == nullptr)
-        return 0.0f;
-    return parameterValues[static_cast<std::size_t>(index)].load(std::memory_order_relaxed);
+    resetEngine();
 }
 
-void Pebblemill::getParameterName(int32_t index, char* text)
+void Pebblemill::resume()
 {
-    const PebblemillParameterRow* row = rowOf(index);
-    copyText(text, row != nullptr ? row->name : "", kParameterTextCapacity);
+    resetEngine();
 }
 
-void Pebblemill::getParameterLabel(int32_t index, char* text)
+void Pebblemill::resetEngine()
 {
-    const PebblemillParameterRow* row = rowOf(index);
-    copyText(text, row != nullptr ? row->label : "", kParameterTextCapacity);
+    // What another thread asked for while the host processed (a VU time
+    // change, say) must not be lost with the rest of the reset.
+    serviceResetRequests();
+
+    // The ring follows the host rate itself; the coefficients use a rate
+    // they are designed for.
+    const float hostRate = sampleRate;
+    const int32_t ringSize = ringSizeForRate(hostRate);
+    controls.sampleRate = rateWithin(hostRate, kLowestRate, kHighestRate);
+    controls.filterRate = rateWithin(hostRate, kLowestFilterRate, kHighestFilterRate);
+    controls.ringSize = ringSize;
+    signalPath.setRingSize(ringSize);
+    setInitialDelay(ringSize - 1);
+
+    designFilters();
+    updateTimeConstants();
+    serviceResetRequests();
+
+    signalPath.clearRings();
+    signalPath.resetStates();
+    signalPath.resetIndices(controls.lookAheadSamples);
+    signalPath.resetMeters();
+
+    if (EditorNotifications* notifications = getEditorNotifications())
+        notifications->engineReset();
 }
 
-void Pebblemill::getParameterDisplay(int32_t index, char* text)
+double Pebblemill::latencyMs() const
 {
-    if (text == nullptr)
-        return;
-    if (rowOf(index) == nullptr) {
-        copyText(text, "", kParameterTextCapacity);
-        return;
-    }
-    floatToText(getParameter(index), text, static_cast<int32_t>(kParameterTextCapacity) - 1);
+    double rate = sampleRate;
+    if (!(rate >= 20000.0 && rate <= 200000.0))
+        rate = kDefaultRate;
+    return latencySamples() * 1000.0 / rate;
+}
+
+bool Pebblemill::setSpeakerArrangement(vst::VstSpeakerArrangement* input, vst::VstSpeakerArrangement* output)
+{
+    const int32_t inputs = channelCount(input);
+    const int32_t outputs = channelCount(output);
+    bool stereoIn = true;
+    bool stereoOut = true;
+    bool accepted = true;
+    if (inputs == 1 && outputs == 1)
+        stereoIn = stereoOut = false;
+    else if (inputs == 1 && outputs == 2)
+        stereoIn = false;
+    else if (!(inputs == 2 && outputs == 2))
+        accepted = false;
+    controls.stereoInput = stereoIn;
+    controls.stereoOutput = stereoOut;
+    return accepted;
 }
 
 bool Pebblemill::getParameterProperties(int32_t index, vst::VstParameterProperties* properties)
 {
-    const PebblemillParameterRow* row = rowOf(index);
-    return row != nullptr && describeParameterKind(row->kind, properties);
+    if (index < 0 || index >= kPebblemillParameterCount)
+        return false;
+    return describeParameterKind(pebblemillParameterTable[static_cast<std::size_t>(index)].kind, properties);
 }
 
 bool Pebblemill::getEffectName(char* text)
@@ -139,26 +157,4 @@ bool Pebblemill::getProductString(char* text)
     return true;
 }
 
-void Pebblemill::suspend() { reportLatency(); }
-
-void Pebblemill::resume() { reportLatency(); }
-
-double Pebblemill::latencyMs() const
-{
-    double rate = sampleRate;
-    if (!(rate >= 20000.0 && rate <= 200000.0))
-        rate = 44100.0;
-    return latencySamples() * 1000.0 / rate;
-}
-
-void Pebblemill::processReplacing(float** inputs, float** outputs, int32_t sampleFrames)
-{
-    passThrough(inputs, outputs, sampleFrames);
-}
-
-void Pebblemill::processDoubleReplacing(double** inputs, double** outputs, int32_t sampleFrames)
-{
-    passThrough(inputs, outputs, sampleFrames);
-}
-
-}  // namespace qel
+} // namespace qel

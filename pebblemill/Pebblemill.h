@@ -1,13 +1,22 @@
-// The Pebblemill plug-in: the track-sized member of the family, a single-band
-// look-ahead saturating compressor behind the shared preset system.
+// The Pebblemill plug-in: the track-sized member of the family, a
+// single-band look-ahead saturating compressor with a fixed tilt and a hard
+// clip, behind the shared preset system.
+//
+// Threads: construction, destruction, suspend, resume and set-sample-rate
+// come from the host's control thread while it does not process. The
+// parameter operations run on any thread. The process operations run on the
+// audio thread; what another thread wants reset there (rings, meter
+// sections, the look-ahead read index) is posted as a request that the audio
+// thread carries out at its next sub-block boundary.
 #pragma once
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 
 #include "host/ProductIdentity.h"
+#include "pebblemill/PebblemillControls.h"
 #include "pebblemill/PebblemillFactoryPresets.h"
+#include "pebblemill/PebblemillSignalPath.h"
 #include "presets/CPresetSystemEffect.h"
 
 namespace qel {
@@ -19,14 +28,16 @@ inline constexpr ProductIdentity kPebblemillIdentity{
 };
 
 class Pebblemill : public CPresetSystemEffect {
-public:
+  public:
     explicit Pebblemill(vst::HostCallback hostCallback);
+    // Stores the meter settings for the next instance of either product.
+    ~Pebblemill() override;
 
-    // Any thread.
+    // Any thread. Values outside 0..1 are clamped, non-finite ones taken as 0.
     void setParameter(int32_t index, float value) override;
     float getParameter(int32_t index) override;
 
-    // Host control thread.
+    // Host control thread (the texts also from the editor).
     void getParameterName(int32_t index, char* text) override;
     void getParameterLabel(int32_t index, char* text) override;
     void getParameterDisplay(int32_t index, char* text) override;
@@ -35,6 +46,12 @@ public:
     bool getVendorString(char* text) override;
     bool getProductString(char* text) override;
     int32_t getVendorVersion() override { return kVendorVersion; }
+    // 1 -> 1, 1 -> 2 and 2 -> 2 channels are accepted; anything else is
+    // refused and leaves stereo in and out.
+    bool setSpeakerArrangement(vst::VstSpeakerArrangement* input,
+                               vst::VstSpeakerArrangement* output) override;
+    // Both bring the engine to the same rest: every ring, envelope, filter
+    // state and meter reset for the host rate now in force.
     void suspend() override;
     void resume() override;
 
@@ -51,18 +68,58 @@ public:
             rate = 44100.0f;
         return rate < 50000.0f ? 64 : rate < 100000.0f ? 128 : 256;
     }
-    int32_t latencySamples() const { return ringSizeForRate(sampleRate) - 1; }
-    // The latency in ms at the host rate, for the editor's readout.
+    // The latency in force (samples), as reported to the host.
+    int32_t latencySamples() const { return controls.ringSize - 1; }
+    // The same in ms at the host rate (44100 Hz outside 20..200 kHz), for the
+    // editor's readout.
     double latencyMs() const;
 
-private:
-    // The latency follows the host rate only at suspend and resume, when the
-    // host expects it to change.
-    void reportLatency() { setInitialDelay(latencySamples()); }
+    // Any thread: the parameter's engine value in the unit the editor's
+    // readouts and value-entry field show.
+    float displayValue(int32_t index);
 
-    // Until the engine arrives the plug-in keeps each value and passes audio
-    // through unchanged: the stage before the engine, not a feature.
-    std::array<std::atomic<float>, kPebblemillParameterCount> parameterValues{};
+    // Editor thread: the meters and over runs move only while this is set.
+    void setEditorOpen(bool open) { controls.editorOpen = open ? 1 : 0; }
+    const PebblemillControls& engineControls() const { return controls; }
+    // Editor thread: clears a side's over flag once shown.
+    void clearOverFlag(int side) { (side == 0 ? controls.overFlagLeft : controls.overFlagRight) = 0.0f; }
+
+  protected:
+    // Structural resets another thread may ask of the audio thread.
+    enum ResetRequest : uint32_t {
+        kClearRings = 1u << 0,         // rings, work buffers, over runs and flags
+        kRerateMeterFilters = 1u << 1, // VU sections to the design rate
+        kRetuneMeterFilters = 1u << 2, // VU sections to the VU time
+        kRealignReadIndex = 1u << 3,   // look-ahead read index to the new length
+    };
+    void requestReset(uint32_t requests) { pendingResets.fetch_or(requests, std::memory_order_relaxed); }
+    // Audio thread at a sub-block boundary, or control thread while stopped.
+    void serviceResetRequests();
+
+    // The mapping of one index's value (x already inside 0..1); answers the
+    // value kept for it (x, or what it snaps to).
+    float applyParameter(int32_t index, float x);
+    // Derived values (any thread); their structural parts are requested.
+    void updateTimeConstants();
+    void updateSmallSignalGain();
+    void designFilters();
+
+    // The full reset behind suspend and resume (control thread, stopped).
+    void resetEngine();
+
+    // Per-user meter settings shared with Ambermill2 (construction and
+    // destruction).
+    void readSettings();
+    void writeSettings();
+
+    // The text of a Number or Decibels row.
+    double displayNumber(int32_t index);
+
+    template <typename Sample> void processBlock(Sample** inputs, Sample** outputs, int32_t sampleFrames);
+
+    PebblemillControls controls;
+    PebblemillSignalPath signalPath{controls};
+    std::atomic<uint32_t> pendingResets{0};
 };
 
-}  // namespace qel
+} // namespace qel

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -257,6 +258,102 @@ TEST_F(QelhostRenderTest, StateSavedAndLoadedRoundTrips)
     EXPECT_EQ(readAudio(scratch.path("second.wav")).samples, readAudio(scratch.path("first.wav")).samples);
 }
 #endif
+
+const std::string kPebblemill = QEL_PEBBLEMILL_LIBRARY;
+
+// Pebblemill through the real boundary. Well below its knee the compressor
+// is a plain gain: Drive and Output at +6 dB each with the hard knee of the
+// Default preset make it 4. With its latency compensated the output then
+// lies on the input times 4, sample for sample, at every rate's ring size and
+// for a mono file (the mono kernel, one pin each side); with Process off it
+// is the input itself.
+TEST_F(QelhostRenderTest, PebblemillLinesUpWithTheInputAtItsSmallSignalGain)
+{
+    const std::vector<std::string> plusTwelveDecibels = {"--set", "drive=0.625", "--set", "Output=0.75"};
+    const struct {
+        const char* name;
+        int sampleRate;
+        int channels;
+        std::vector<std::string> options;
+        float gain;
+    } cases[] = {
+        {"44100", 44100, 2, plusTwelveDecibels, 4.0f},
+        {"96000", 96000, 2, plusTwelveDecibels, 4.0f},
+        {"192000", 192000, 2, plusTwelveDecibels, 4.0f},
+        {"mono", 44100, 1, plusTwelveDecibels, 4.0f},
+        {"process-off", 44100, 2, {"--set", "process=0"}, 1.0f},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        // Quiet tones well above the 15 Hz DC block, different per channel.
+        const int64_t frames = entry.sampleRate / 2;
+        std::vector<float> samples(static_cast<std::size_t>(frames * entry.channels));
+        for (int64_t frame = 0; frame < frames; ++frame) {
+            for (int channel = 0; channel < entry.channels; ++channel) {
+                const double hz = channel == 0 ? 3000.0 : 4100.0;
+                samples[static_cast<std::size_t>(frame * entry.channels + channel)] = static_cast<float>(
+                    0.002 * std::sin(2.0 * M_PI * hz * static_cast<double>(frame) / entry.sampleRate + 0.3));
+            }
+        }
+        const std::string input = scratch.path(std::string("quiet-") + entry.name + ".wav");
+        ASSERT_TRUE(writeAudio(input, SF_FORMAT_WAV | SF_FORMAT_FLOAT, entry.sampleRate, entry.channels, samples));
+        const std::string output = scratch.path(std::string("quiet-out-") + entry.name + ".wav");
+        const CommandResult result = render(kPebblemill, input, output, entry.options);
+        ASSERT_EQ(result.exitStatus, 0) << result.err;
+        const int64_t latency = entry.sampleRate < 50000 ? 63 : entry.sampleRate < 100000 ? 127 : 255;
+        EXPECT_NE(result.out.find("Latency:  " + std::to_string(latency) + " samples, compensated"),
+                  std::string::npos)
+            << result.out;
+
+        const AudioData out = readAudio(output);
+        ASSERT_EQ(out.channels, entry.channels);
+        ASSERT_EQ(out.frames(), frames);
+        // Past the DC block's settling, every sample where it belongs: one
+        // sample early or late would be off by a fifth of the tone or more.
+        const bool exact = entry.gain == 1.0f;
+        const int64_t settled = exact ? 0 : frames / 4;
+        double worst = 0.0;
+        for (int64_t index = settled * entry.channels; index < frames * entry.channels; ++index) {
+            const double expected = entry.gain * samples[static_cast<std::size_t>(index)];
+            worst = std::max(worst, std::fabs(out.samples[static_cast<std::size_t>(index)] - expected));
+        }
+        EXPECT_LT(worst, exact ? 1e-9 : 0.02 * entry.gain * 0.002);
+    }
+}
+
+// Loud audio through every factory preset, and through the hardest drive:
+// a clean run whose peaks stay within the output gain (unity in "Default",
+// Output 0.4984 in the track presets: just under full scale) and that is
+// not silenced.
+TEST_F(QelhostRenderTest, PebblemillKeepsLoudAudioWithinItsOutputGain)
+{
+    std::vector<float> loud = testSignal(20000, 2);
+    for (float& sample : loud)
+        sample *= 2.5f;  // well over full scale
+    const std::string input = scratch.path("loud.wav");
+    ASSERT_TRUE(writeAudio(input, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 44100, 2, loud));
+    const double trackOutputGain = std::pow(16.0, 0.4984) / 4.0;
+
+    std::vector<std::pair<std::vector<std::string>, double>> setups;
+    for (int preset = 0; preset < 13; ++preset)
+        setups.push_back({{"--preset", std::to_string(preset)}, preset == 0 ? 1.0 : trackOutputGain});
+    setups.push_back({{"--set", "drive=1", "--set", "knee=1", "--set", "speed=0", "--set", "output=0.25"}, 0.5});
+    for (const auto& [options, outputGain] : setups) {
+        SCOPED_TRACE(options.back());
+        const std::string output = scratch.path("loud-out.wav");
+        const CommandResult result = render(kPebblemill, input, output, options);
+        ASSERT_EQ(result.exitStatus, 0) << result.err;
+        const AudioData out = readAudio(output);
+        ASSERT_EQ(out.frames(), 20000);
+        double peak = 0.0;
+        for (float sample : out.samples) {
+            ASSERT_TRUE(std::isfinite(sample));
+            peak = std::max(peak, static_cast<double>(std::fabs(sample)));
+        }
+        EXPECT_LE(peak, outputGain * (1.0 + 1e-6));
+        EXPECT_GT(peak, 0.5 * outputGain);
+    }
+}
 
 // Every refusal exits non-zero with one line on stderr, writes no output
 // file (nor a temporary one) and leaves the input as it was.

@@ -1,0 +1,264 @@
+// Set-parameter: from each normalised value to the engine's switches, gains,
+// filter designs and time constants. Runs on whichever thread sets the
+// parameter; what would touch the audio thread's state is requested.
+#include "pebblemill/Pebblemill.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace qel {
+
+namespace {
+
+// Out-of-range values would put the look-ahead beyond its ring, and one NaN
+// would reach every coefficient derived from it.
+float sanitized(float value)
+{
+    if (!std::isfinite(value))
+        return 0.0f;
+    return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
+}
+
+int32_t switchOf(double x)
+{
+    return static_cast<int32_t>(std::trunc(x + 0.5));
+}
+
+// The coefficient with which an envelope covers 95 % of a step in `samples`.
+double coverageCoefficient(double samples)
+{
+    return 1.0 - std::pow(0.05, 1.0 / samples);
+}
+
+// The tilt's split frequencies once LowAdjust and HighAdjust are set, Hz.
+constexpr double kLowSplitHz = 80.0;
+constexpr double kHighSplitHz = 12000.0;
+// The DC block's corner, Hz, and its Q of 1/sqrt(2) as the denominator 2Q.
+constexpr double kDcBlockHz = 15.0;
+constexpr double kDcBlockTwoQ = 1.4142;
+
+// A split at or above half the rate (12 kHz at 22050 Hz) would make its
+// section unstable; it is kept just below, where it passes everything.
+double belowNyquist(double frequencyHz, double rateHz)
+{
+    return std::min(frequencyHz, 0.499 * rateHz);
+}
+
+void storeSection(SharedCoefficients& target, double b0, double b1, double b2, double a1, double a2)
+{
+    target.b0 = b0;
+    target.b1 = b1;
+    target.b2 = b2;
+    target.a1 = a1;
+    target.a2 = a2;
+}
+
+// Second-order high- and low-pass sections, a0 divided out; alpha is
+// sin(w)/(2Q).
+void storeHighPass(SharedCoefficients& target, double w, double alpha)
+{
+    const double g = 1.0 / (1.0 + alpha);
+    const double c = std::cos(w);
+    storeSection(target, (1.0 + c) / 2.0 * g, -(1.0 + c) * g, (1.0 + c) / 2.0 * g, -2.0 * c * g,
+                 (1.0 - alpha) * g);
+}
+
+void storeLowPass(SharedCoefficients& target, double w, double alpha)
+{
+    const double g = 1.0 / (1.0 + alpha);
+    const double c = std::cos(w);
+    storeSection(target, (1.0 - c) / 2.0 * g, (1.0 - c) * g, (1.0 - c) / 2.0 * g, -2.0 * c * g,
+                 (1.0 - alpha) * g);
+}
+
+} // namespace
+
+void Pebblemill::setParameter(int32_t index, float value)
+{
+    const PebblemillParameterRow* row = pebblemillRow(index);
+    if (row == nullptr || row->source == PebblemillValueSource::None)
+        return;
+    const float kept = applyParameter(index, sanitized(value));
+    // Into the current preset (and every preset for the session settings),
+    // unless a preset is being applied; then to the editor.
+    writeThrough(index, kept);
+}
+
+float Pebblemill::getParameter(int32_t index)
+{
+    const PebblemillParameterRow* row = pebblemillRow(index);
+    if (row == nullptr)
+        return 0.0f;
+    switch (row->source) {
+    case PebblemillValueSource::Kept:
+        return controls.keptValue(index);
+    case PebblemillValueSource::Preset:
+        return presetValue(currentPresetIndex(), index);
+    case PebblemillValueSource::None:
+        break;
+    }
+    return 0.0f;
+}
+
+float Pebblemill::applyParameter(int32_t index, float x)
+{
+    namespace p = pebblemill;
+    float kept = x;
+    switch (index) {
+    case p::kProcess:
+        controls.processOn = switchOf(x);
+        // The kernels change: start them from silence, with no over pending.
+        requestReset(kClearRings);
+        break;
+    case p::kStereoMono:
+        controls.stereoValue = x;
+        break;
+    case p::kLink:
+        controls.linked = switchOf(x);
+        break;
+    case p::kSpeed:
+        controls.keep(index, x);
+        updateTimeConstants();
+        break;
+    case p::kReleaseMul:
+        controls.releaseMultiplier = 0.25 * std::pow(16.0, x);
+        controls.keep(index, x);
+        updateTimeConstants();
+        break;
+    case p::kDrive:
+        // 256^x / 16: -24 to +24 dB, exactly 1 at the centre.
+        controls.driveGain = std::pow(256.0, x) / 16.0;
+        updateSmallSignalGain();
+        break;
+    case p::kLowAdjust:
+        controls.lowAdjustGain = std::pow(16.0, x) / 4.0;
+        controls.lowFreqHz = kLowSplitHz;
+        designFilters();
+        break;
+    case p::kHighAdjust:
+        controls.highAdjustGain = std::pow(16.0, x) / 4.0;
+        controls.highFreqHz = kHighSplitHz;
+        designFilters();
+        break;
+    case p::kKnee:
+        // Below a quarter the hard and the soft knee blend; above it the
+        // curve itself softens.
+        if (x < 0.25f) {
+            controls.kneeMode = 0;
+            controls.kneeShape = 4.0 * x;
+        } else {
+            controls.kneeMode = 1;
+            controls.kneeShape = (x - 0.25) / 0.75;
+        }
+        updateSmallSignalGain();
+        break;
+    case p::kOutput:
+        controls.outputGain = std::pow(16.0, x) / 4.0;
+        break;
+    case p::kMeters:
+        controls.meterSource = std::min(static_cast<int32_t>(std::trunc(3.0 * x)), 2);
+        break;
+    case p::kMeterScale:
+        controls.meterTypeValue = x;
+        break;
+    case p::kVuIntegration:
+        controls.vuTimeMs = 30.0 * std::pow(100.0, x);
+        requestReset(kRetuneMeterFilters);
+        break;
+    case p::kVuReference:
+        controls.vuReference = std::pow(0.06125, 1.0 - x);
+        controls.vuScale = 1.0 / controls.vuReference;
+        break;
+    case p::kPpmIntegration:
+        controls.ppmAttackMs = std::pow(101.0, x) - 1.0;
+        controls.ppmRatio = controls.ppmAttackMs / controls.ppmReleaseMs;
+        break;
+    case p::kPpmReturn:
+        controls.ppmReleaseMs = 100.0 * std::pow(100.0, x);
+        controls.ppmRatio = controls.ppmAttackMs / controls.ppmReleaseMs;
+        break;
+    case p::kOverIndicator: {
+        const int32_t steps = static_cast<int32_t>(std::trunc(9.0 * x + 0.5));
+        kept = static_cast<float>(steps) / 9.0f;
+        controls.overThreshold = steps + 1;
+        break;
+    }
+    case p::kKnobMode:
+        controls.knobMode = x;
+        break;
+    default:
+        // Stored only.
+        break;
+    }
+    if (pebblemillRow(index)->source == PebblemillValueSource::Kept)
+        controls.keep(index, kept);
+    return kept;
+}
+
+void Pebblemill::updateTimeConstants()
+{
+    const double rate = controls.sampleRate;
+    const double speed = controls.keptValue(pebblemill::kSpeed);
+    const double speedScale = std::pow(16.0, speed);
+    // 0.075 ms at Speed 0 up to 1.2 ms at Speed 1; at least one sample, and
+    // short enough that the read index stays behind the write index.
+    const int32_t ringSize = controls.ringSize;
+    const auto lookAhead =
+        std::clamp(static_cast<int32_t>(std::trunc(speedScale * 0.075 * 0.001 * rate)), 1, ringSize - 2);
+    controls.lookAheadSamples = lookAhead;
+    controls.attackCoef = coverageCoefficient(lookAhead);
+    // A release of 0.65 ms * 48^Speed times the multiplier.
+    const double releaseSamples = 0.65 * 0.001 * std::pow(48.0, speed) * controls.releaseMultiplier * rate;
+    controls.releaseCoef = coverageCoefficient(releaseSamples);
+    requestReset(kRealignReadIndex);
+}
+
+void Pebblemill::updateSmallSignalGain()
+{
+    const double drive = controls.driveGain;
+    const double shape = controls.kneeShape;
+    if (controls.kneeMode == 0) {
+        controls.smallSignalGain = drive * (1.0 - shape + 1.999999 * shape);
+        return;
+    }
+    // The curve's slope at a tiny level (1e-6) stands for its slope at 0.
+    const double curve = std::pow(30.0, 1.0 - std::sqrt(std::sqrt(std::sqrt(shape))));
+    const double a = 1.4 * curve;
+    const double h = a * 1e-6 / (a - 1.0 + 1e-6);
+    controls.smallSignalGain = h < 1.0 ? drive * (2.0 * h - h * h) / 1e-6 : drive * 1e6;
+}
+
+void Pebblemill::designFilters()
+{
+    const double rate = controls.filterRate;
+    requestReset(kRerateMeterFilters);
+
+    const double dcW = 2.0 * std::numbers::pi * kDcBlockHz / rate;
+    storeHighPass(controls.dcBlockCoefs, dcW, std::sin(dcW) / kDcBlockTwoQ);
+    // Q 0.5 for both splits: alpha = sin(w).
+    const double lowW = 2.0 * std::numbers::pi * belowNyquist(controls.lowFreqHz, rate) / rate;
+    storeHighPass(controls.lowSplitCoefs, lowW, std::sin(lowW));
+    const double highW = 2.0 * std::numbers::pi * belowNyquist(controls.highFreqHz, rate) / rate;
+    storeLowPass(controls.highSplitCoefs, highW, std::sin(highW));
+}
+
+void Pebblemill::serviceResetRequests()
+{
+    const uint32_t requests = pendingResets.exchange(0, std::memory_order_relaxed);
+    if (requests == 0)
+        return;
+    if (requests & kRerateMeterFilters)
+        signalPath.rerateMeterFilters(controls.filterRate);
+    if (requests & kRetuneMeterFilters) {
+        // A second-order low-pass at 700 / (VU time in ms) Hz gives the
+        // needle its integration time.
+        signalPath.retuneMeterFilters(700.0 / controls.vuTimeMs);
+    }
+    if (requests & kClearRings)
+        signalPath.clearRings();
+    if (requests & kRealignReadIndex)
+        signalPath.realignReadIndex(controls.lookAheadSamples);
+}
+
+} // namespace qel

@@ -1,0 +1,316 @@
+// The rings, filter states and envelopes of the signal path, their resets,
+// and the four kernels. Audio thread, apart from the resets (see
+// PebblemillSignalPath.h).
+#include "pebblemill/PebblemillSignalPath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qel {
+
+namespace {
+
+// VU ballistics: a second-order low-pass, 3 Hz until the VU time arrives.
+constexpr double kMeterFilterRateHz = 44100.0;
+constexpr double kMeterFilterHz = 3.0;
+constexpr double kMeterFilterQ = 0.583;
+
+// The detector reads a hair above the signal's peak.
+constexpr double kDetectorScale = 1.0115795;
+// Added to every detector value: the envelope rests near 0.001 in silence.
+constexpr double kDetectorFloor = 0.0009766;
+// The envelope never falls below this, so the gain stays finite.
+constexpr double kEnvelopeFloor = 1e-6;
+
+double clipped(double value)
+{
+    return value < -1.0 ? -1.0 : (value > 1.0 ? 1.0 : value);
+}
+
+} // namespace
+
+PebblemillSignalPath::PebblemillSignalPath(PebblemillControls& sharedControls)
+    : controls(sharedControls), meterFilters{BiquadFilter(kMeterFilterRateHz, kMeterFilterHz, kMeterFilterQ),
+                                             BiquadFilter(kMeterFilterRateHz, kMeterFilterHz, kMeterFilterQ)}
+{
+}
+
+void PebblemillSignalPath::setRingSize(int32_t size)
+{
+    const int32_t chosen = size <= 64 ? 64 : (size <= 128 ? 128 : kLargestRingSize);
+    ringMask = chosen - 1;
+    write &= ringMask;
+    read &= ringMask;
+}
+
+void PebblemillSignalPath::resetIndices(int32_t lookAheadSamples)
+{
+    write = ringMask;
+    read = (ringMask - 1 - lookAheadSamples) & ringMask;
+}
+
+void PebblemillSignalPath::realignReadIndex(int32_t lookAheadSamples)
+{
+    read = (write - lookAheadSamples - 1) & ringMask;
+}
+
+void PebblemillSignalPath::clearRings()
+{
+    for (ChannelState& channel : channels) {
+        channel.main.fill(0.0);
+        channel.peak.fill(0.0);
+        channel.wet.fill(0.0);
+        channel.dry.fill(0.0);
+    }
+    for (auto& buffer : work)
+        buffer.fill(0.0);
+    overRuns = {};
+    controls.overRunLeft = 0.0f;
+    controls.overRunRight = 0.0f;
+    controls.overFlagLeft = 0.0f;
+    controls.overFlagRight = 0.0f;
+}
+
+void PebblemillSignalPath::resetStates()
+{
+    for (ChannelState& channel : channels) {
+        channel.dcX1 = channel.dcX2 = channel.dcY1 = channel.dcY2 = 0.0;
+        channel.lowW1 = channel.lowW2 = 0.0;
+        channel.highW1 = channel.highW2 = 0.0;
+        channel.envelope = kEnvelopeRest;
+    }
+    for (BiquadFilter& filter : meterFilters)
+        filter.clearState();
+}
+
+PebblemillSignalPath::ChainConstants PebblemillSignalPath::loadChainConstants() const
+{
+    auto section = [](const SharedCoefficients& shared) {
+        return Section{shared.b0, shared.b1, shared.b2, shared.a1, shared.a2};
+    };
+    const double kneeShape = controls.kneeShape;
+    // The eighth root as three square roots in a row.
+    const double eighthRoot = std::sqrt(std::sqrt(std::sqrt(kneeShape)));
+    return ChainConstants{
+        section(controls.dcBlockCoefs),
+        section(controls.lowSplitCoefs),
+        section(controls.highSplitCoefs),
+        controls.lowAdjustGain,
+        controls.highAdjustGain,
+        controls.attackCoef,
+        controls.releaseCoef,
+        controls.driveGain,
+        kneeShape,
+        1.4 * std::pow(30.0, 1.0 - eighthRoot),
+        controls.kneeMode,
+        controls.outputGain,
+        controls.smallSignalGain,
+    };
+}
+
+double PebblemillSignalPath::tilt(ChannelState& channel, double input, double offset,
+                                  const ChainConstants& k) const
+{
+    const Section& dc = k.dcBlock;
+    const double y = dc.b0 * input + dc.b1 * channel.dcX1 + dc.b2 * channel.dcX2 - dc.a1 * channel.dcY1 -
+                     dc.a2 * channel.dcY2 + offset;
+    channel.dcX2 = channel.dcX1;
+    channel.dcX1 = input;
+    channel.dcY2 = channel.dcY1;
+    channel.dcY1 = y;
+
+    const Section& low = k.lowSplit;
+    const double lowV = y - low.a1 * channel.lowW1 - low.a2 * channel.lowW2 + offset;
+    const double highPassed = low.b0 * (lowV + channel.lowW2) + low.b1 * channel.lowW1;
+    channel.lowW2 = channel.lowW1;
+    channel.lowW1 = lowV;
+
+    const Section& high = k.highSplit;
+    const double highV = y - high.a1 * channel.highW1 - high.a2 * channel.highW2 + offset;
+    const double lowPassed = high.b0 * (highV + channel.highW2) + high.b1 * channel.highW1;
+    channel.highW2 = channel.highW1;
+    channel.highW1 = highV;
+
+    // What lies below the low split and above the high split, scaled.
+    return y + (k.lowAdjustGain - 1.0) * (y - highPassed) + (k.highAdjustGain - 1.0) * (y - lowPassed);
+}
+
+double PebblemillSignalPath::slidingPeak(std::array<double, kLargestRingSize>& peak, double detector,
+                                         double offset) const
+{
+    // Every entry between the read and the write index that is smaller than
+    // the new value can never again be the window's maximum: overwrite them
+    // walking back, which costs amortised constant time per sample.
+    peak[static_cast<std::size_t>(write)] = detector;
+    int32_t j = (write - 1) & ringMask;
+    while (j != read && peak[static_cast<std::size_t>(j)] < detector) {
+        peak[static_cast<std::size_t>(j)] = detector;
+        j = (j - 1) & ringMask;
+    }
+    double& atRead = peak[static_cast<std::size_t>(read)];
+    if (atRead < detector)
+        atRead = detector;
+    const double result = atRead + kDetectorFloor + offset;
+    atRead = 0.0;
+    return result;
+}
+
+void PebblemillSignalPath::followEnvelope(double& envelope, double peak, const ChainConstants& k)
+{
+    envelope += (peak - envelope) * (peak > envelope ? k.attackCoef : k.releaseCoef);
+    if (!(envelope >= kEnvelopeFloor))
+        envelope = kEnvelopeFloor;
+}
+
+double PebblemillSignalPath::gainFor(double envelope, const ChainConstants& k)
+{
+    const double level = envelope * k.driveGain;
+    if (k.kneeMode == 0) {
+        const double hard = std::min(level, 1.0);
+        const double soft = level < 1.0 ? 2.0 * level - level * level : 1.0;
+        return ((1.0 - k.kneeShape) * hard + k.kneeShape * soft) / envelope;
+    }
+    const double shaped = level * k.curveConstant / (level + k.curveConstant - 1.0);
+    return shaped < 1.0 ? (2.0 * shaped - shaped * shaped) / envelope : 1.0 / envelope;
+}
+
+void PebblemillSignalPath::run(Kernel kernel, int32_t count, bool averageMonoInput) noexcept
+{
+    count = std::clamp(count, 0, kSubBlockSize);
+    const MeterConstants m = loadMeterConstants();
+    if (kernel == Kernel::PassThrough) {
+        runPassThrough(count, m);
+    } else {
+        const ChainConstants k = loadChainConstants();
+        if (kernel == Kernel::Mono)
+            runMono(count, averageMonoInput, k, m);
+        else if (kernel == Kernel::StereoUnlinked)
+            runStereoUnlinked(count, k, m);
+        else
+            runStereoLinked(count, k, m);
+    }
+    if (m.running)
+        publishMeters();
+}
+
+void PebblemillSignalPath::runPassThrough(int32_t count, const MeterConstants& m)
+{
+    ChannelState& left = channels[0];
+    ChannelState& right = channels[1];
+    const double* inLeft = inputWork(0);
+    const double* inRight = inputWork(1);
+    double* outLeft = outputWork(0);
+    double* outRight = outputWork(1);
+    for (int32_t i = 0; i < count; ++i) {
+        const double o = denormalOffset = -denormalOffset;
+        const double preLeft = inLeft[i] + o;
+        const double preRight = inRight[i] + o;
+        left.dry[static_cast<std::size_t>(write)] = preLeft;
+        right.dry[static_cast<std::size_t>(write)] = preRight;
+        advance();
+        outLeft[i] = left.dry[static_cast<std::size_t>(write)];
+        outRight[i] = right.dry[static_cast<std::size_t>(write)];
+        if (m.running) {
+            meterSample(0, preLeft, outLeft[i], 1.0, o, m);
+            meterSample(1, preRight, outRight[i], 1.0, o, m);
+        }
+    }
+}
+
+void PebblemillSignalPath::runMono(int32_t count, bool averageInput, const ChainConstants& k,
+                                   const MeterConstants& m)
+{
+    ChannelState& chain = channels[0];
+    const double* inLeft = inputWork(0);
+    const double* inRight = inputWork(1);
+    double* outLeft = outputWork(0);
+    double* outRight = outputWork(1);
+    for (int32_t i = 0; i < count; ++i) {
+        const double o = denormalOffset = -denormalOffset;
+        const double input = averageInput ? (inLeft[i] + o + inRight[i]) * 0.5 : inLeft[i] + o;
+        const double tilted = tilt(chain, input, o, k);
+        chain.main[static_cast<std::size_t>(write)] = tilted;
+        const double peak = slidingPeak(chain.peak, std::fabs(kDetectorScale * tilted), o);
+        followEnvelope(chain.envelope, peak, k);
+        const double gain = gainFor(chain.envelope, k);
+        chain.wet[static_cast<std::size_t>(read)] =
+            clipped(chain.main[static_cast<std::size_t>(read)] * gain);
+        advance();
+        const double output = chain.wet[static_cast<std::size_t>(write)] * k.outputGain;
+        outLeft[i] = output;
+        outRight[i] = output;
+        if (m.running) {
+            const double gainView = std::fabs(gain) / k.smallSignalGain;
+            // The mono input already carries this sample's offset: the PPM
+            // input view adds none of its own.
+            const double meterOffset = !m.vu && m.source == 0 ? 0.0 : o;
+            meterSample(0, input, output, gainView, meterOffset, m);
+            meterSample(1, input, output, gainView, meterOffset, m);
+        }
+    }
+}
+
+void PebblemillSignalPath::runStereoUnlinked(int32_t count, const ChainConstants& k, const MeterConstants& m)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        const double o = denormalOffset = -denormalOffset;
+        std::array<double, 2> pre{};
+        std::array<double, 2> gains{};
+        for (std::size_t side = 0; side < 2; ++side) {
+            ChannelState& chain = channels[side];
+            pre[side] = inputWork(static_cast<int>(side))[i] + o;
+            const double tilted = tilt(chain, pre[side], o, k);
+            chain.main[static_cast<std::size_t>(write)] = tilted;
+            const double peak = slidingPeak(chain.peak, std::fabs(kDetectorScale * tilted), o);
+            followEnvelope(chain.envelope, peak, k);
+            gains[side] = gainFor(chain.envelope, k);
+            chain.wet[static_cast<std::size_t>(read)] =
+                clipped(chain.main[static_cast<std::size_t>(read)] * gains[side]);
+        }
+        advance();
+        for (std::size_t side = 0; side < 2; ++side) {
+            const double output = channels[side].wet[static_cast<std::size_t>(write)] * k.outputGain;
+            outputWork(static_cast<int>(side))[i] = output;
+            if (m.running)
+                meterSample(static_cast<int>(side), pre[side], output,
+                            std::fabs(gains[side]) / k.smallSignalGain, o, m);
+        }
+    }
+}
+
+void PebblemillSignalPath::runStereoLinked(int32_t count, const ChainConstants& k, const MeterConstants& m)
+{
+    ChannelState& left = channels[0];
+    ChannelState& right = channels[1];
+    for (int32_t i = 0; i < count; ++i) {
+        const double o = denormalOffset = -denormalOffset;
+        const double preLeft = inputWork(0)[i] + o;
+        const double preRight = inputWork(1)[i] + o;
+        const double tiltedLeft = tilt(left, preLeft, o, k);
+        const double tiltedRight = tilt(right, preRight, o, k);
+        left.main[static_cast<std::size_t>(write)] = tiltedLeft;
+        right.main[static_cast<std::size_t>(write)] = tiltedRight;
+        // One detector, one envelope and one gain for both channels (the
+        // left channel's), so the stereo image holds under compression.
+        const double detector =
+            std::max(std::fabs(kDetectorScale * tiltedLeft), std::fabs(kDetectorScale * tiltedRight));
+        const double peak = slidingPeak(left.peak, detector, o);
+        followEnvelope(left.envelope, peak, k);
+        const double gain = gainFor(left.envelope, k);
+        left.wet[static_cast<std::size_t>(read)] = clipped(left.main[static_cast<std::size_t>(read)] * gain);
+        right.wet[static_cast<std::size_t>(read)] =
+            clipped(right.main[static_cast<std::size_t>(read)] * gain);
+        advance();
+        const double outLeft = left.wet[static_cast<std::size_t>(write)] * k.outputGain;
+        const double outRight = right.wet[static_cast<std::size_t>(write)] * k.outputGain;
+        outputWork(0)[i] = outLeft;
+        outputWork(1)[i] = outRight;
+        if (m.running) {
+            const double gainView = std::fabs(gain) / k.smallSignalGain;
+            meterSample(0, preLeft, outLeft, gainView, o, m);
+            meterSample(1, preRight, outRight, gainView, o, m);
+        }
+    }
+}
+
+} // namespace qel

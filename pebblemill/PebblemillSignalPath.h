@@ -1,0 +1,179 @@
+// Pebblemill's signal path: the delay rings, filter states, envelopes and
+// meters of both channels, and the four kernels that run one sub-block from
+// the input work buffers to the output work buffers. Three kernels compress
+// (mono, stereo unlinked, stereo linked); the fourth passes the signal
+// through. Every kernel delays by exactly M - 1 samples, M being the ring
+// size in effect, and no compressing kernel's output exceeds the output gain
+// in magnitude.
+//
+// The kernels read their coefficients from the shared controls and publish
+// the meters and over runs there while the editor is open.
+//
+// Threads: everything here belongs to the audio thread. The reset operations
+// are called by the audio thread (at a sub-block boundary, on another
+// thread's request) or by the control thread while the host is not
+// processing (construction, suspend, resume).
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "dsp/BiquadFilter.h"
+#include "pebblemill/PebblemillControls.h"
+
+namespace qel {
+
+class PebblemillSignalPath {
+  public:
+    static constexpr int32_t kLargestRingSize = 256;
+    static constexpr int32_t kSubBlockSize = 64;
+
+    enum class Kernel { PassThrough, Mono, StereoUnlinked, StereoLinked };
+
+    explicit PebblemillSignalPath(PebblemillControls& controls);
+
+    // M: 64, 128 or 256; any other size is taken as the nearest of them.
+    void setRingSize(int32_t ringSize);
+    int32_t ringSize() const { return ringMask + 1; }
+
+    // Write index to M - 1 and the look-ahead read index L + 1 behind it.
+    void resetIndices(int32_t lookAheadSamples);
+    // The read index L + 1 behind the write index, after the look-ahead
+    // changed; the kernel delay stays M - 1 whatever L is.
+    void realignReadIndex(int32_t lookAheadSamples);
+    // Rings, work buffers, over runs and over flags to zero.
+    void clearRings();
+    // Envelopes back to rest and every filter state to zero.
+    void resetStates();
+    // Meters to rest: 0, or 1.0 (no gain reduction) in the gain-reduction view.
+    void resetMeters();
+    // The VU sections to a new rate or integration frequency, cleared and
+    // designed afresh.
+    void rerateMeterFilters(double rateHz);
+    void retuneMeterFilters(double frequencyHz);
+
+    // One sub-block of at most kSubBlockSize samples per channel.
+    double* inputWork(int channel) { return work[static_cast<std::size_t>(channel)].data(); }
+    double* outputWork(int channel) { return work[static_cast<std::size_t>(2 + channel)].data(); }
+
+    // Runs kernel on count samples (at most kSubBlockSize). The mono kernel
+    // averages both inputs when averageMonoInput is set, else takes the left.
+    void run(Kernel kernel, int32_t count, bool averageMonoInput) noexcept;
+    // End of a host block: a run that reached the over threshold becomes
+    // the side's over flag.
+    void finishBlock() noexcept;
+
+    // What the tests look at.
+    int32_t writeIndex() const { return write; }
+    int32_t readIndex() const { return read; }
+    double envelope(int channel) const { return channels[static_cast<std::size_t>(channel)].envelope; }
+    const BiquadFilter& meterFilter(int channel) const
+    {
+        return meterFilters[static_cast<std::size_t>(channel)];
+    }
+    // Hands every double the rings, recursions, envelopes and meters keep to
+    // visit, for checks that silence leaves no denormal number behind. Only
+    // while the host does not process.
+    template <typename Visitor> void visitState(Visitor&& visit) const
+    {
+        for (const ChannelState& channel : channels) {
+            for (const auto* ring : {&channel.main, &channel.peak, &channel.wet, &channel.dry}) {
+                for (double value : *ring)
+                    visit(value);
+            }
+            for (double value : {channel.dcX1, channel.dcX2, channel.dcY1, channel.dcY2, channel.lowW1,
+                                 channel.lowW2, channel.highW1, channel.highW2, channel.envelope})
+                visit(value);
+        }
+        for (double value : meterValues)
+            visit(value);
+        visit(denormalOffset);
+    }
+
+    // An envelope restarts just above silence.
+    static constexpr double kEnvelopeRest = 1e-4;
+
+  private:
+    struct ChannelState {
+        std::array<double, kLargestRingSize> main{};           // tilted signal, read L + 1 samples later
+        std::array<double, kLargestRingSize> peak{};           // sliding-window maximum of the detector
+        std::array<double, kLargestRingSize> wet{};            // clipped, gain-controlled signal
+        std::array<double, kLargestRingSize> dry{};            // the pass-through kernel's delay
+        double dcX1 = 0.0, dcX2 = 0.0, dcY1 = 0.0, dcY2 = 0.0; // direct form I
+        double lowW1 = 0.0, lowW2 = 0.0;                       // direct form II
+        double highW1 = 0.0, highW2 = 0.0;                     // direct form II
+        double envelope = kEnvelopeRest;
+    };
+
+    struct Section {
+        double b0, b1, b2, a1, a2;
+    };
+
+    // The controls one kernel call reads, loaded once at its start.
+    struct ChainConstants {
+        Section dcBlock;
+        Section lowSplit;
+        Section highSplit;
+        double lowAdjustGain;
+        double highAdjustGain;
+        double attackCoef;
+        double releaseCoef;
+        double driveGain;
+        double kneeShape;
+        double curveConstant;
+        int32_t kneeMode;
+        double outputGain;
+        double smallSignalGain;
+    };
+
+    struct MeterConstants {
+        bool running; // the editor is open
+        bool vu;
+        int32_t source;
+        double vuScale;
+        double ppmAttack;
+        double ppmRelease;
+        double ppmScale;
+        double overThreshold;
+    };
+
+    ChainConstants loadChainConstants() const;
+    MeterConstants loadMeterConstants() const;
+
+    double tilt(ChannelState& channel, double input, double offset, const ChainConstants& k) const;
+    // Steps 5 to 7 of the detector on one peak ring: the window maximum at
+    // the read index, ready for the envelope.
+    double slidingPeak(std::array<double, kLargestRingSize>& peak, double detector, double offset) const;
+    static void followEnvelope(double& envelope, double peak, const ChainConstants& k);
+    static double gainFor(double envelope, const ChainConstants& k);
+    // One meter and over-run step for a side. gainView is |g| over the
+    // small-signal gain, or 1.0 in the pass-through kernel.
+    void meterSample(int side, double pre, double post, double gainView, double offset,
+                     const MeterConstants& m);
+    void publishMeters();
+    void advance()
+    {
+        write = (write + 1) & ringMask;
+        read = (read + 1) & ringMask;
+    }
+
+    void runPassThrough(int32_t count, const MeterConstants& m);
+    void runMono(int32_t count, bool averageInput, const ChainConstants& k, const MeterConstants& m);
+    void runStereoUnlinked(int32_t count, const ChainConstants& k, const MeterConstants& m);
+    void runStereoLinked(int32_t count, const ChainConstants& k, const MeterConstants& m);
+
+    PebblemillControls& controls;
+    std::array<ChannelState, 2> channels{};
+    std::array<std::array<double, kSubBlockSize>, 4> work{}; // input L, R, output L, R
+    std::array<BiquadFilter, 2> meterFilters;
+    std::array<double, 2> meterValues{};
+    std::array<double, 2> overRuns{};
+    int32_t ringMask = 63;
+    int32_t write = 63;
+    int32_t read = 0;
+    // Flips sign every sample: keeps every recursion and the envelopes off
+    // denormal numbers when the input falls silent.
+    double denormalOffset = 1e-16;
+};
+
+} // namespace qel
