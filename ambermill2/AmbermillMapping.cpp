@@ -72,17 +72,26 @@ void Ambermill::applyParameter(const ParameterRow& row, float x)
     const double rootR = std::sqrt(r);
 
     switch (role) {
-    case R::Process:
+    // The structural switches clear the signal path only when they really
+    // switch: hosts and preset recalls re-send unchanged values, sometimes on
+    // every block, and each clear would silence the output for a whole ring.
+    case R::Process: {
+        const int wasOn = engine.processOn;
         engine.processOn = switchOf(x);
-        requestReset(kClearRings);
+        if (engine.processOn != wasOn)
+            requestReset(kClearRings);
         break;
-    case R::Mode:
+    }
+    case R::Mode: {
+        const int wasMultiBand = engine.multiBand;
         engine.modeValue = x;
         engine.multiBand = switchOf(x);
-        requestReset(kResetDetectors);
+        if (engine.multiBand != wasMultiBand)
+            requestReset(kResetDetectors);
         updateSplitFilters();
         updateTimeConstants();
         break;
+    }
     case R::MonoStereo:
         engine.stereoValue = x;
         break;
@@ -194,12 +203,15 @@ void Ambermill::applyParameter(const ParameterRow& row, float x)
     case R::MeterScale:
         engine.meterScale = switchOf(x);
         break;
-    case R::Fat:
+    case R::Fat: {
+        const int wasFat = engine.fatOn;
         engine.fatOn = (!editionInUse.hasOversampling || engine.sampleRate > kHighestFatRate) ? 0 : switchOf(x);
         updateSplitFilters();
         updateTimeConstants();
-        requestReset(kClearRings | kResetDetectors | kResetOversamplers);
+        if (engine.fatOn != wasFat)
+            requestReset(kClearRings | kResetDetectors | kResetOversamplers);
         break;
+    }
     case R::FatUnavailable:
         engine.keep(R::Fat, x);
         engine.fatOn = 0;

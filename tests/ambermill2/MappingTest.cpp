@@ -353,8 +353,9 @@ TEST_F(Ambermill2ControlTest, StructuralChangesClearTheSignalPathOnTheAudioThrea
     am.resume();
     for (int32_t index : {0, 1, 26}) {
         SCOPED_TRACE(index);
+        const float switched = am.getParameter(index) < 0.5f ? 1.0f : 0.0f;
         markRings(am);
-        am.setParameter(index, 0.0f);
+        am.setParameter(index, switched);
         // Only requested: the audio thread may be inside a block right now.
         EXPECT_TRUE(ringsMarked(am));
         EXPECT_TRUE(am.hasPendingResets());
@@ -363,6 +364,12 @@ TEST_F(Ambermill2ControlTest, StructuralChangesClearTheSignalPathOnTheAudioThrea
         if (index != 1) {
             EXPECT_FALSE(ringsMarked(am));
         }
+        // The same switch position again, as hosts re-send it, keeps the
+        // running state: clearing would silence a whole ring of output.
+        markRings(am);
+        am.setParameter(index, switched == 1.0f ? 0.9f : 0.1f);
+        am.runAudioBlock(1);
+        EXPECT_TRUE(ringsMarked(am));
     }
     // Other parameters leave the running state alone.
     markRings(am);
@@ -390,8 +397,12 @@ TEST_F(Ambermill2ControlTest, ChannelModeClearsOnlyWhenTheSelectionChanges)
 TEST_F(Ambermill2ControlTest, ResetDetectorsRestartsEnvelopes)
 {
     ProbeAmbermill& am = make();
+    // Process off: the pass-through kernel leaves envelopes and sections
+    // alone, so what the block shows is the reset's work.
+    am.setParameter(0, 0.0f);
+    am.runAudioBlock();
     am.mutableKernelState().envelopes.fill(0.5);
-    am.mutableKernelState().sections[2].antiDenormal = 0.0;
+    am.mutableKernelState().sections[1].antiDenormal = 0.0;
     am.mutableKernelState().sections[0].y1 = 0.25;
     am.setParameter(1, 1.0f);
     EXPECT_DOUBLE_EQ(am.kernelState().envelopes[3], 0.5);
