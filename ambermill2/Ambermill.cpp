@@ -73,7 +73,9 @@ Ambermill::Ambermill(vst::HostCallback callback, const Edition& edition)
     zeroMeters();
 
     // " FAT " starts off, and being a session setting this clears it in
-    // every preset of the factory bank too.
+    // every preset of the factory bank too. An edition without the mode has
+    // no switch to clear: the mode is simply off, and the place the switch
+    // would hold in its presets keeps what the bank says.
     const int32_t fatIndex = editionInUse.indexOf(ParameterRole::Fat);
     if (editionInUse.hasOversampling && fatIndex >= 0)
         setParameter(fatIndex, 0.0f);
@@ -139,6 +141,11 @@ void Ambermill::suspend()
     meterFilterRight.clearState();
     meterFilterRight.design();
     clampSampleRate();
+    if (editionInUse.suspendUpdatesCoefficients) {
+        updateSplitFilters();
+        updateTimeConstants();
+        serviceResetRequests();
+    }
     clearRings();
     resetDetectors();
     resetOversamplers();

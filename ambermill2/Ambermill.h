@@ -18,6 +18,7 @@
 
 #include "ambermill2/Edition.h"
 #include "ambermill2/EngineControls.h"
+#include "ambermill2/KernelContext.h"
 #include "ambermill2/KernelState.h"
 #include "ambermill2/SignalBuffers.h"
 #include "dsp/BiquadFilter.h"
@@ -127,13 +128,28 @@ protected:
     void clampSampleRate();
     void replaceSampleRateOutOfRange();
 
+    // The block loop both process operations share (audio thread): binds the
+    // channels, cuts the block into sub-blocks of at most 64 samples, takes
+    // each through the twice-rate stage or its matching delay, the kernel,
+    // the meters and the final clip, and ends with the over check.
     template <typename Sample>
-    void passThrough(Sample** inputs, Sample** outputs, int32_t sampleFrames);
+    void processBlock(Sample** inputs, Sample** outputs, int32_t sampleFrames);
+    // The " FAT " alignment delay on count twice-rate samples of both input
+    // work buffers.
+    void alignTwiceRate(int count, int ringSize);
+    // Runs the kernel the switches select on the work buffers.
+    void runKernel(int count, int ringSize);
+    // Feeds the kernel's last sub-block to the meters; offsetBefore is the
+    // engine offset before the kernel ran.
+    void updateMeters(int count, double offsetBefore, bool passThrough);
+    // Turns over runs that reached the threshold into over flags.
+    void checkOvers();
 
     const Edition& editionInUse;
     EngineControls engine;
     KernelState kernel;
     SignalBuffers buffers;
+    MeterFeed meterFeed{};
     std::atomic<uint32_t> pendingResets{0};
     bool suspended = false;
 

@@ -6,25 +6,14 @@
 #include "ambermill2/Ambermill2FactoryPresets.h"
 #include "ambermill2/Ambermill2Parameters.h"
 #include "dsp/Oversampler2x.h"
+#include "host/ProductIdentity.h"
 #include "host/VstAbi.h"
 
 namespace qel {
 
 namespace {
 
-constexpr std::size_t kGlobalCount = static_cast<std::size_t>(
-    std::count_if(kAmbermill2Parameters.begin(), kAmbermill2Parameters.end(),
-                  [](const ParameterRow& row) { return row.global; }));
-
-constexpr std::array<int32_t, kGlobalCount> kGlobalParameters = [] {
-    std::array<int32_t, kGlobalCount> indices{};
-    std::size_t next = 0;
-    for (const ParameterRow& row : kAmbermill2Parameters) {
-        if (row.global)
-            indices[next++] = row.index;
-    }
-    return indices;
-}();
+constexpr auto kGlobalParameters = globalIndicesOf<kAmbermill2Parameters>();
 
 // The factory bank's own list of session settings must agree with the table.
 static_assert(std::ranges::equal(kGlobalParameters, ambermill2GlobalParameters));
@@ -33,8 +22,8 @@ constexpr Edition kAmbermill2{
     .uniqueId = vst::fourCharCode('Q', 'l', 'A', '2'),
     .effectName = "Qel Ambermill2",
     .productString = "Qel Ambermill2 - analog saturation & compression emulator",
-    .vendorString = "qel-sonics.com",
-    .vendorVersion = 2510,
+    .vendorString = kVendorString,
+    .vendorVersion = kVendorVersion,
     .parameters = kAmbermill2Parameters,
     .presets = PresetSystemProduct{kAmbermill2PresetCount, kAmbermill2ParameterCount, kGlobalParameters,
                                    ambermill2FactoryPresets()},
@@ -43,8 +32,10 @@ constexpr Edition kAmbermill2{
     // adds beyond the ring (N + 127 samples in all).
     .latencyBeyondRing = Oversampler2x::latencySamples + 1,
     .hasOversampling = true,
+    .passedChannelTakesOutputGain = true,
     .saturationOctaves = 2.0,
     .bandReleaseOctaves = 4.0,
+    .suspendUpdatesCoefficients = false,
     .settingsSubKey = "Ambermill20",
     .presetStateSubKey = "Ambermill20",
 };

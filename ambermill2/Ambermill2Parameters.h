@@ -72,14 +72,6 @@ inline constexpr std::array<ParameterRow, 58> kAmbermill2Parameters = [] {
 }();
 // clang-format on
 
-constexpr bool rowsAreIndexed(const std::array<ParameterRow, 58>& rows)
-{
-    for (std::size_t position = 0; position < rows.size(); ++position) {
-        if (rows[position].index != static_cast<int32_t>(position))
-            return false;
-    }
-    return true;
-}
 static_assert(rowsAreIndexed(kAmbermill2Parameters), "each row sits at its own index");
 
 }  // namespace qel

@@ -1,51 +1,229 @@
-// The two process operations. Audio thread.
+// The two process operations and the block loop they share. Audio thread.
 //
-// Until the kernels are in place, audio passes through unchanged (and not
-// yet delayed by the reported latency). The block is still walked in
-// sub-blocks of 64 samples, at whose boundaries the resets that other
-// threads requested are carried out, as the kernels will need it.
-#include "ambermill2/Ambermill.h"
-
+// Every path delays the signal by the latency the plug-in reports. With
+// oversampling: the halfband interpolator (129 twice-rate samples), the
+// alignment ring (N - 3), the kernel (N - 1) and the decimator (129), that is
+// (2N + 254) / 2 = N + 127 host samples. Without " FAT ": delayInput (64),
+// the kernel (N - 1) and delayOutput (64), again N + 127. An edition without
+// oversampling has only the kernel's N - 1.
 #include <algorithm>
-#include <cstring>
+
+#include "ambermill2/Ambermill.h"
+#include "ambermill2/Kernels.h"
+#include "ambermill2/Metering.h"
+#include "dsp/FiniteSample.h"
 
 namespace qel {
 
 namespace {
 
 constexpr int32_t kSubBlockSize = 64;
+static_assert(2 * kSubBlockSize <= kMaxKernelSamples);
+static_assert(2 * kSubBlockSize <= static_cast<int32_t>(SignalBuffers::kWorkBufferSize));
 
-}  // namespace
+// Above this host rate the twice rate would outrun the rings and filters.
+constexpr double kHighestFatRate = 100000.0;
+
+// Samples beyond +120 dB over full scale are no audio; held here, no gain
+// or filter inside can take them past the range of a double.
+constexpr double kLargestInput = 1e6;
+
+// A missing host buffer reads as silence. A sample that is not a number or
+// infinite enters as 0, and an absurdly large one at the largest input:
+// inside, an infinity or NaN would stay in every recursion and ring until
+// the next reset.
+template <typename Sample>
+void readInput(const Sample* channel, int32_t start, int count, double* work) noexcept
+{
+    if (channel == nullptr) {
+        std::fill_n(work, count, 0.0);
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        work[i] =
+            std::clamp(finiteOrZero(static_cast<double>(channel[start + i])), -kLargestInput, kLargestInput);
+}
 
 template <typename Sample>
-void Ambermill::passThrough(Sample** inputs, Sample** outputs, int32_t sampleFrames)
+void writeOutput(const double* work, int count, Sample* channel, int32_t start) noexcept
 {
-    for (int32_t start = 0; start < sampleFrames; start += kSubBlockSize) {
-        serviceResetRequests();
-        const int32_t count = std::min(kSubBlockSize, sampleFrames - start);
-        const std::size_t bytes = static_cast<std::size_t>(count) * sizeof(Sample);
-        for (int channel = 0; channel < 2; ++channel) {
-            Sample* output = outputs != nullptr ? outputs[channel] : nullptr;
-            if (output == nullptr)
-                continue;
-            const Sample* input = inputs != nullptr ? inputs[channel] : nullptr;
-            // memmove: hosts may process in place, with output and input the same buffer.
-            if (input != nullptr)
-                std::memmove(output + start, input + start, bytes);
-            else
-                std::memset(output + start, 0, bytes);
-        }
-    }
+    if (channel == nullptr)
+        return;
+    for (int i = 0; i < count; ++i)
+        channel[start + i] = static_cast<Sample>(work[i]);
 }
+
+} // namespace
 
 void Ambermill::processReplacing(float** inputs, float** outputs, int32_t sampleFrames)
 {
-    passThrough(inputs, outputs, sampleFrames);
+    processBlock(inputs, outputs, sampleFrames);
 }
 
 void Ambermill::processDoubleReplacing(double** inputs, double** outputs, int32_t sampleFrames)
 {
-    passThrough(inputs, outputs, sampleFrames);
+    processBlock(inputs, outputs, sampleFrames);
 }
 
-}  // namespace qel
+template <typename Sample>
+void Ambermill::processBlock(Sample** inputs, Sample** outputs, int32_t sampleFrames)
+{
+    // A host with one connected input or output pin gets the one channel
+    // processed as both: the right input falls back to the left, and the
+    // left output takes the right-hand result (it is written last).
+    const Sample* inLeft = inputs != nullptr ? inputs[0] : nullptr;
+    const Sample* inRight = inLeft;
+    if (inputs != nullptr && inputs[1] != nullptr && isInputConnected(1))
+        inRight = inputs[1];
+    Sample* outLeft = outputs != nullptr ? outputs[0] : nullptr;
+    Sample* outRight = outLeft;
+    if (outputs != nullptr && outputs[1] != nullptr && isOutputConnected(1))
+        outRight = outputs[1];
+
+    const double hostRate = engine.sampleRate;
+    const int ringSize = editionInUse.ringSize(hostRate);
+    const bool oversampling = editionInUse.hasOversampling;
+    double* workInLeft = buffers.inputWork(Channel::Left);
+    double* workInRight = buffers.inputWork(Channel::Right);
+    double* workOutLeft = buffers.outputWork(Channel::Left);
+    double* workOutRight = buffers.outputWork(Channel::Right);
+
+    for (int32_t start = 0; start < sampleFrames; start += kSubBlockSize) {
+        serviceResetRequests();
+        const int count = std::min(kSubBlockSize, sampleFrames - start);
+        // Both inputs are read before either output is written, so a host
+        // may hand the same buffers in and out, or cross them.
+        readInput(inLeft, start, count, workInLeft);
+        readInput(inRight, start, count, workInRight);
+
+        const bool fat = oversampling && engine.fatOn != 0 && hostRate <= kHighestFatRate;
+        int kernelCount = count;
+        if (fat) {
+            oversamplerLeft.upsample(workInLeft, count);
+            oversamplerRight.upsample(workInRight, count);
+            kernelCount = 2 * count;
+            alignTwiceRate(kernelCount, ringSize);
+        } else if (oversampling) {
+            oversamplerLeft.delayInput(workInLeft, count);
+            oversamplerRight.delayInput(workInRight, count);
+        }
+
+        kernel.processingRateHz = fat ? 2.0 * hostRate : hostRate;
+        runKernel(kernelCount, ringSize);
+
+        if (fat) {
+            oversamplerLeft.downsample(workOutLeft, kernelCount);
+            oversamplerRight.downsample(workOutRight, kernelCount);
+            // The halfband decimator can overshoot what the kernel limited.
+            if (engine.brickWall != 0) {
+                const double limit = engine.outputGain;
+                for (double* work : {workOutLeft, workOutRight}) {
+                    for (int i = 0; i < count; ++i)
+                        work[i] = std::clamp(work[i], -limit, limit);
+                }
+            }
+        } else if (oversampling) {
+            oversamplerLeft.delayOutput(workOutLeft, count);
+            oversamplerRight.delayOutput(workOutRight, count);
+        }
+
+        writeOutput(workOutLeft, count, outLeft, start);
+        writeOutput(workOutRight, count, outRight, start);
+    }
+    checkOvers();
+}
+
+void Ambermill::alignTwiceRate(int count, int ringSize)
+{
+    // Delays both channels by N - 3 twice-rate samples, which makes the
+    // oversampled path as long as the plain one.
+    const int mask = ringSize - 1;
+    double* left = buffers.inputWork(Channel::Left);
+    double* right = buffers.inputWork(Channel::Right);
+    double* ringLeft = buffers.alignment(Channel::Left);
+    double* ringRight = buffers.alignment(Channel::Right);
+    int index = kernel.alignmentIndex & mask;
+    for (int i = 0; i < count; ++i) {
+        ringLeft[index] = left[i];
+        ringRight[index] = right[i];
+        index = (index + 1) & mask;
+        const int read = (index + 2) & mask;
+        left[i] = ringLeft[read];
+        right[i] = ringRight[read];
+    }
+    kernel.alignmentIndex = index;
+}
+
+void Ambermill::runKernel(int count, int ringSize)
+{
+    const KernelCoefficients coefficients = KernelCoefficients::load(engine, editionInUse);
+    KernelContext context{
+        .input = {buffers.inputWork(Channel::Left), buffers.inputWork(Channel::Right)},
+        .output = {buffers.outputWork(Channel::Left), buffers.outputWork(Channel::Right)},
+        .count = count,
+        .ringMask = ringSize - 1,
+        .halfRingMask = ringSize / 2 - 1,
+        .coefficients = coefficients,
+        .state = kernel,
+        .buffers = buffers,
+        .detectors = detectorFilters,
+        .meterFeed = meterFeed,
+    };
+    const double offsetBefore = kernel.denormalOffset;
+
+    // The kernel is chosen per sub-block, so a switch takes effect at the
+    // next 64-sample boundary; every kernel keeps the shared state in step.
+    const bool passThrough = engine.processOn == 0;
+    if (passThrough) {
+        runPassThroughKernel(context);
+    } else {
+        const ChannelLink link = engine.stereoValue <= 0.5f ? ChannelLink::Mono
+                                 : engine.linked != 0       ? ChannelLink::Linked
+                                                            : ChannelLink::Unlinked;
+        if (engine.multiBand != 0)
+            runMultiBandKernel(context, link);
+        else
+            runSingleBandKernel(context, link);
+    }
+
+    if (engine.editorOpen != 0)
+        updateMeters(count, offsetBefore, passThrough);
+}
+
+void Ambermill::updateMeters(int count, double offsetBefore, bool passThrough)
+{
+    Metering metering(engine, meterFilterLeft, meterFilterRight, kernel.processingRateHz);
+    const double* postLeft = buffers.outputWork(Channel::Left);
+    const double* postRight = buffers.outputWork(Channel::Right);
+    double o = offsetBefore;
+    for (int i = 0; i < count; ++i) {
+        // The same alternating offset the kernel used on this sample.
+        o = -o;
+        const auto n = static_cast<std::size_t>(i);
+        if (passThrough) {
+            metering.updatePassThrough(meterFeed.pre[0][n], meterFeed.pre[1][n], postLeft[i], postRight[i], o,
+                                       kernel.processOffLevels);
+        } else {
+            metering.update({meterFeed.pre[0][n], postLeft[i], meterFeed.gain[0][n]},
+                            {meterFeed.pre[1][n], postRight[i], meterFeed.gain[1][n]}, o);
+        }
+    }
+    metering.store(engine);
+}
+
+void Ambermill::checkOvers()
+{
+    // A run that has reached the threshold stays until here; the editor
+    // clears the flag once it has shown it.
+    const double threshold = engine.overThreshold;
+    if (engine.overRunLeft >= threshold) {
+        engine.overFlagLeft = 1.0f;
+        engine.overRunLeft = 0.0f;
+    }
+    if (engine.overRunRight >= threshold) {
+        engine.overFlagRight = 1.0f;
+        engine.overRunRight = 0.0f;
+    }
+}
+
+} // namespace qel

@@ -56,6 +56,9 @@ void Ambermill::resetDetectors()
 
 void Ambermill::resetOversamplers()
 {
+    // An edition without the twice-rate mode never runs its oversamplers.
+    if (!editionInUse.hasOversampling)
+        return;
     oversamplerLeft.reset();
     oversamplerRight.reset();
 }

@@ -5,6 +5,8 @@
 // engine is built with one of these and never asks which edition it is.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -35,11 +37,20 @@ struct Edition {
     int32_t ringSizeBelow50kHz;
     // Reported latency minus N: the signal path's whole delay beyond the ring.
     int32_t latencyBeyondRing;
+    // Without it there is no " FAT " mode and the block loop adds no
+    // oversampler delays: the signal path is the kernel's N - 1 samples.
     bool hasOversampling;
+    // Whether the mono kernels' unprocessed channel (" L " and " R " modes)
+    // leaves with the output gain like the processed one.
+    bool passedChannelTakesOutputGain;
     // Saturation gains and band release factors span this many octaves
     // either side of 1 over the parameter's range: 2^(octaves * (2x - 1)).
     double saturationOctaves;
     double bandReleaseOctaves;
+    // Whether suspend re-derives the split filters and time constants from
+    // the clamped rate itself, before it clears the signal path, rather than
+    // only in the resume steps it runs afterwards.
+    bool suspendUpdatesCoefficients;
     // Settings-store key of the six meter and knob settings.
     const char* settingsSubKey;
     // Settings-store key of the preset system: stored defaults, memories
@@ -78,5 +89,20 @@ struct Edition {
     constexpr int32_t largestRingSize() const { return 4 * ringSizeBelow50kHz; }
     constexpr int32_t latencySamples(double rateHz) const { return ringSize(rateHz) + latencyBeyondRing; }
 };
+
+// The indices a table marks global, in table order: the list the preset
+// system spreads into every preset.
+template <const auto& table>
+constexpr auto globalIndicesOf()
+{
+    constexpr auto count = static_cast<std::size_t>(std::ranges::count_if(table, &ParameterRow::global));
+    std::array<int32_t, count> indices{};
+    std::size_t next = 0;
+    for (const ParameterRow& row : table) {
+        if (row.global)
+            indices[next++] = row.index;
+    }
+    return indices;
+}
 
 }  // namespace qel

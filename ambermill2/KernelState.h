@@ -1,14 +1,17 @@
 // The state the kernels own and only the audio thread touches while the host
-// processes: ring indices, envelopes and the recursion states of the DC block
-// and band split. The reset operations set it while the host does not
-// process, or on the audio thread when another thread asked for a reset.
+// processes: ring indices, envelopes, the recursion states of the DC block
+// and band split, and the pass-through kernel's meter levels. The reset
+// operations set it while the host does not process, or on the audio thread
+// when another thread asked for a reset.
 #pragma once
 
 #include <array>
 
 namespace qel {
 
-// One direct-form section's history plus its own anti-denormal value.
+// Direct-form-I history of one channel's DC block (inputs and outputs carry
+// the engine's alternating offset). The anti-denormal value is the reset
+// value of the section group; the kernels use the engine-wide offset.
 struct SectionState {
     double x1 = 0.0;
     double x2 = 0.0;
@@ -17,8 +20,10 @@ struct SectionState {
     double antiDenormal = 1e-8;
 };
 
-// The two direct-form-II split sections of one channel (low split, high
-// split), their histories and last outputs.
+// The two direct-form-II split sections of one channel (low split: high-pass
+// at the low frequency; high split: low-pass at the high frequency), their
+// histories and last outputs. The single-band tilt and the multiband split
+// share them, so switching modes continues from the same state.
 struct TiltState {
     double lowW1 = 0.0;
     double lowW2 = 0.0;
@@ -26,6 +31,24 @@ struct TiltState {
     double highW1 = 0.0;
     double highW2 = 0.0;
     double highOut = 0.0;
+};
+
+// Positions of the envelopes array: the single-band envelope (also the
+// multiband second stage's) per channel, then the three band envelopes
+// (low, mid, high) of the left chain and of the right chain.
+enum EnvelopeSlot : int {
+    kSumEnvelopeLeft = 0,
+    kSumEnvelopeRight = 1,
+    kBandEnvelopesLeft = 2,
+    kBandEnvelopesRight = 5,
+};
+
+// Positions of the pass-through kernel's meter levels.
+enum ProcessOffLevel : int {
+    kInputLevelLeft = 0,
+    kInputLevelRight = 1,
+    kReferenceLevelLeft = 2,
+    kReferenceLevelRight = 3,
 };
 
 struct KernelState {
@@ -38,18 +61,21 @@ struct KernelState {
     int bandReadIndex = 0;
     int alignmentIndex = 0;
 
-    // Detector envelopes: single band (and band sum) left and right, then
-    // low, mid and high band left and right. Never below 1e-6 once running.
+    // Detector envelopes (EnvelopeSlot). Never below 1e-6 once running.
     std::array<double, 8> envelopes{};
-    // DC block left and right, band split left and right.
-    std::array<SectionState, 4> sections{};
+    // DC block, left and right.
+    std::array<SectionState, 2> sections{};
+    // Tilt and band split, left and right.
     std::array<TiltState, 2> tilt{};
     // Smoothed input and reference levels of the pass-through kernel's PPM
-    // gain-reduction meter, left and right.
+    // gain-reduction meter (ProcessOffLevel).
     std::array<double, 4> processOffLevels{};
 
     // Engine-wide anti-denormal offset; flips sign once per processed sample.
     double denormalOffset = 1e-16;
+    // Rate the current sub-block's kernel runs at, Hz (twice the host rate
+    // with " FAT "). Set by the block loop before each kernel call.
+    double processingRateHz = 44100.0;
 };
 
-}  // namespace qel
+} // namespace qel

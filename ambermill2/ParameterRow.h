@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 namespace qel {
 
@@ -106,5 +107,15 @@ struct ParameterRow {
     bool global;  // written into every preset when it changes
     HostProperty property;
 };
+
+// Row i of a table must describe parameter index i.
+constexpr bool rowsAreIndexed(std::span<const ParameterRow> rows)
+{
+    for (std::size_t position = 0; position < rows.size(); ++position) {
+        if (rows[position].index != static_cast<int32_t>(position))
+            return false;
+    }
+    return true;
+}
 
 }  // namespace qel

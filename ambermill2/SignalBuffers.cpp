@@ -5,10 +5,14 @@
 namespace qel {
 
 SignalBuffers::SignalBuffers(std::size_t largestRingSize)
-    : fullRingSize(largestRingSize), storage(std::make_unique<double[]>(totalSize()))
+    : fullRingSize(largestRingSize), storage(std::make_unique<double[]>(totalSize())),
+      runStorage(std::make_unique<PeakRun[]>(kPeakRunSlots * largestRingSize))
 {
 }
 
-void SignalBuffers::clear() { std::fill_n(storage.get(), totalSize(), 0.0); }
+void SignalBuffers::clear()
+{
+    std::fill_n(storage.get(), totalSize(), 0.0);
+}
 
-}  // namespace qel
+} // namespace qel

@@ -11,13 +11,15 @@
 #include <cstddef>
 #include <memory>
 
+#include "ambermill2/SlidingMaximum.h"
+
 namespace qel {
 
 enum class Channel : int { Left = 0, Right = 1 };
 enum class Band : int { Low = 0, Mid = 1, High = 2 };
 
 class SignalBuffers {
-public:
+  public:
     // One sub-block of 64 host samples, twice that when oversampled, with
     // room to spare.
     static constexpr std::size_t kWorkBufferSize = 512;
@@ -39,11 +41,24 @@ public:
     // same per band.
     double* main(Channel channel) { return halfRing(static_cast<int>(channel)); }
     double* peak(Channel channel) { return halfRing(2 + static_cast<int>(channel)); }
-    double* bandMain(Band band, Channel channel) { return halfRing(4 + 2 * static_cast<int>(band) + static_cast<int>(channel)); }
-    double* bandPeak(Band band, Channel channel) { return halfRing(10 + 2 * static_cast<int>(band) + static_cast<int>(channel)); }
+    double* bandMain(Band band, Channel channel)
+    {
+        return halfRing(4 + 2 * static_cast<int>(band) + static_cast<int>(channel));
+    }
+    double* bandPeak(Band band, Channel channel)
+    {
+        return halfRing(10 + 2 * static_cast<int>(band) + static_cast<int>(channel));
+    }
 
     double* inputWork(Channel channel) { return workBuffer(static_cast<int>(channel)); }
     double* outputWork(Channel channel) { return workBuffer(2 + static_cast<int>(channel)); }
+
+    // Scratch of the sliding maxima during one kernel call (nothing is kept
+    // there between calls): up to kPeakRunSlots windows at once, each with
+    // room for more runs than a half-size ring has entries.
+    static constexpr int kPeakRunSlots = 8;
+    PeakRun* peakRuns(int slot) { return runStorage.get() + static_cast<std::size_t>(slot) * fullRingSize; }
+    int peakRunCapacity() const { return static_cast<int>(fullRingSize); }
 
     // Zeroes every ring and work buffer.
     void clear();
@@ -52,16 +67,18 @@ public:
     static constexpr int kHalfRingCount = 16;
     static constexpr int kWorkBufferCount = 4;
 
-private:
+  private:
     enum class FullRing : int { DryLeft = 0, WetLeft = 2, AlignmentLeft = 4 };
 
     double* fullRing(FullRing first, Channel channel)
     {
-        return storage.get() + static_cast<std::size_t>(static_cast<int>(first) + static_cast<int>(channel)) * fullRingSize;
+        return storage.get() +
+               static_cast<std::size_t>(static_cast<int>(first) + static_cast<int>(channel)) * fullRingSize;
     }
     double* halfRing(int position)
     {
-        return storage.get() + kFullRingCount * fullRingSize + static_cast<std::size_t>(position) * (fullRingSize / 2);
+        return storage.get() + kFullRingCount * fullRingSize +
+               static_cast<std::size_t>(position) * (fullRingSize / 2);
     }
     double* workBuffer(int position)
     {
@@ -70,11 +87,13 @@ private:
     }
     std::size_t totalSize() const
     {
-        return kFullRingCount * fullRingSize + kHalfRingCount * (fullRingSize / 2) + kWorkBufferCount * kWorkBufferSize;
+        return kFullRingCount * fullRingSize + kHalfRingCount * (fullRingSize / 2) +
+               kWorkBufferCount * kWorkBufferSize;
     }
 
     std::size_t fullRingSize;
     std::unique_ptr<double[]> storage;
+    std::unique_ptr<PeakRun[]> runStorage;
 };
 
-}  // namespace qel
+} // namespace qel

@@ -28,6 +28,7 @@ public:
     const KernelState& kernelState() const { return kernel; }
     KernelState& mutableKernelState() { return kernel; }
     SignalBuffers& signalBuffers() { return buffers; }
+    EngineControls& mutableEngine() { return engine; }
     bool hasPendingResets() const { return pendingResets.load() != 0; }
     BiquadFilter& meterFilter() { return meterFilterLeft; }
     BiquadFilter& detectorFilter(std::size_t position) { return detectorFilters[position]; }

@@ -184,51 +184,5 @@ TEST_F(Ambermill2ControlTest, ResumeCarriesOutResetsRequestedWhileStopped)
     EXPECT_NEAR(am.meterFilter().getFrequency(), 700.0 / 3000.0, 1e-9);
 }
 
-template <typename Sample>
-void checkPassThrough(Ambermill& am)
-{
-    constexpr int32_t frames = 150;  // two full sub-blocks and a part
-    std::vector<Sample> left(frames), right(frames), outLeft(frames, Sample(9)), outRight(frames, Sample(9));
-    for (int32_t i = 0; i < frames; ++i) {
-        left[i] = Sample(i) / Sample(100);
-        right[i] = -Sample(i);
-    }
-    Sample* inputs[2] = {left.data(), right.data()};
-    Sample* outputs[2] = {outLeft.data(), outRight.data()};
-    auto process = [&am](Sample** in, Sample** out, int32_t count) {
-        if constexpr (std::is_same_v<Sample, float>)
-            am.processReplacing(in, out, count);
-        else
-            am.processDoubleReplacing(in, out, count);
-    };
-    process(inputs, outputs, frames);
-    EXPECT_EQ(outLeft, left);
-    EXPECT_EQ(outRight, right);
-
-    // In place, the host's usual way.
-    std::vector<Sample> inPlace = left;
-    Sample* shared[2] = {inPlace.data(), inPlace.data()};
-    process(shared, shared, frames);
-    EXPECT_EQ(inPlace, left);
-
-    // Nothing to do, missing buffers: no crash, nothing written.
-    process(inputs, outputs, 0);
-    process(inputs, outputs, -5);
-    process(nullptr, nullptr, frames);
-    Sample* noRight[2] = {outLeft.data(), nullptr};
-    process(inputs, noRight, frames);
-    Sample* noInputs[2] = {nullptr, nullptr};
-    process(noInputs, outputs, frames);
-    EXPECT_EQ(outLeft, std::vector<Sample>(frames, Sample(0)));
-}
-
-TEST_F(Ambermill2ControlTest, ProcessCopiesInputToOutputUntilTheKernelsArrive)
-{
-    Ambermill& am = make();
-    am.resume();
-    checkPassThrough<float>(am);
-    checkPassThrough<double>(am);
-}
-
 }  // namespace
 }  // namespace qel::test

@@ -1,0 +1,117 @@
+// The run-based sliding maximum against the entry-by-entry walk it
+// replaces: the same window peaks and, at the end of every call, the same
+// ring, starting from any ring content (the windows a look-ahead change or
+// a kernel switch leave behind are not ordered) and for any signal shape.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ambermill2/SlidingMaximum.h"
+
+namespace qel::test {
+namespace {
+
+// The walk, step by step as the kernels describe it.
+void walkPush(std::vector<double>& peak, int writeIndex, int readIndex, int halfMask, double v)
+{
+    const auto at = [&peak](int index) -> double& { return peak[static_cast<std::size_t>(index)]; };
+    at(writeIndex) = v;
+    int j = (writeIndex - 1) & halfMask;
+    while (j != readIndex && at(j) < v) {
+        at(j) = v;
+        j = (j - 1) & halfMask;
+    }
+    if (at(readIndex) < v)
+        at(readIndex) = v;
+}
+
+double walkTake(std::vector<double>& peak, int readIndex, double offset)
+{
+    const double pk = peak[static_cast<std::size_t>(readIndex)] + 0.0009766 + offset;
+    peak[static_cast<std::size_t>(readIndex)] = 0.0;
+    return pk;
+}
+
+class Random {
+  public:
+    explicit Random(uint32_t seed) : state(seed) {}
+    uint32_t next()
+    {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state;
+    }
+    double unit() { return static_cast<double>(next()) / 4294967296.0; }
+    int below(int limit) { return static_cast<int>(next() % static_cast<uint32_t>(limit)); }
+
+  private:
+    uint32_t state;
+};
+
+enum class Shape { Noise, Rising, Falling, Steps, Sine };
+
+double valueOf(Shape shape, int sample, Random& random)
+{
+    switch (shape) {
+    case Shape::Noise:
+        return random.unit();
+    case Shape::Rising:
+        return 0.001 * sample;
+    case Shape::Falling:
+        return 10.0 - 0.001 * sample;
+    case Shape::Steps:
+        return static_cast<double>(random.below(3)); // many ties
+    case Shape::Sine:
+        return std::abs(std::sin(0.05 * sample));
+    }
+    return 0.0;
+}
+
+TEST(SlidingMaximumTest, RunsGiveTheWalksPeaksAndRing)
+{
+    constexpr int kCapacity = 2048; // runs, larger than any half ring
+    std::vector<PeakRun> runs(kCapacity);
+    Random random(0xC0FFEEu);
+    for (int halfSize : {64, 256, 1024}) {
+        const int halfMask = halfSize - 1;
+        for (Shape shape : {Shape::Noise, Shape::Rising, Shape::Falling, Shape::Steps, Shape::Sine}) {
+            for (int trial = 0; trial < 20; ++trial) {
+                SCOPED_TRACE("half size " + std::to_string(halfSize) + " shape " +
+                             std::to_string(static_cast<int>(shape)) + " trial " + std::to_string(trial));
+                // Any content: unordered values and zeros.
+                std::vector<double> walked(static_cast<std::size_t>(halfSize));
+                for (double& entry : walked)
+                    entry = random.below(4) == 0 ? 0.0 : random.unit();
+                std::vector<double> ring = walked;
+                int writeIndex = random.below(halfSize);
+                const int distance = 2 + random.below(halfSize - 2);
+                int readIndex = (writeIndex - distance) & halfMask;
+                int sample = 0;
+                // Several calls of different lengths, as sub-blocks come.
+                for (int call = 0; call < 4; ++call) {
+                    const int count = 1 + random.below(128);
+                    PeakWindow window(ring.data(), runs.data(), kCapacity, writeIndex, readIndex, halfMask);
+                    for (int i = 0; i < count; ++i, ++sample) {
+                        const double v = valueOf(shape, sample, random);
+                        const double offset = (sample % 2 == 0 ? 1e-16 : -1e-16);
+                        walkPush(walked, writeIndex, readIndex, halfMask, v);
+                        const double expected = walkTake(walked, readIndex, offset);
+                        window.push(v);
+                        ASSERT_EQ(window.take(offset), expected) << "sample " << sample;
+                        writeIndex = (writeIndex + 1) & halfMask;
+                        readIndex = (readIndex + 1) & halfMask;
+                    }
+                    window.store();
+                    ASSERT_EQ(ring, walked) << "after call " << call;
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace qel::test
