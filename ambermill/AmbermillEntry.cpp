@@ -1,12 +1,14 @@
-// The one first-edition object each host instance gets.
-#include "ambermill/AmbermillFirstEdition.h"
+// The one effect each host instance of the first edition gets: the Ambermill
+// engine built with this edition's description.
+#include "ambermill/FirstEdition.h"
+#include "ambermill2/Ambermill.h"
 #include "host/PluginEntry.h"
 
 namespace qel {
 
 AudioEffect* createEffectInstance(vst::HostCallback hostCallback)
 {
-    return createEffectFor<AmbermillFirstEdition>(hostCallback);
+    return createEffectFor<Ambermill>(hostCallback, firstEdition());
 }
 
 }  // namespace qel

@@ -10,15 +10,16 @@ namespace qel {
 AudioEffect* createEffectInstance(vst::HostCallback hostCallback);
 
 // The shared part of every product's creation function: ask the host's
-// version once more, then build the object without letting an exception or
-// a failed allocation cross into the host.
-template <typename Effect>
-AudioEffect* createEffectFor(vst::HostCallback hostCallback)
+// version once more, then build the object (from the host callback and any
+// further constructor arguments, such as an edition) without letting an
+// exception or a failed allocation cross into the host.
+template <typename Effect, typename... Arguments>
+AudioEffect* createEffectFor(vst::HostCallback hostCallback, const Arguments&... arguments)
 {
     if (hostCallback == nullptr || hostCallback(nullptr, vst::audioMasterVersion, 0, 0, nullptr, 0.0f) == 0)
         return nullptr;
     try {
-        return new Effect(hostCallback);
+        return new Effect(hostCallback, arguments...);
     } catch (...) {
         return nullptr;
     }
