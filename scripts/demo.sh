@@ -31,6 +31,8 @@ renders=(
   "QelAmbermill2|Mix Finalize 2"
   "QelAmbermill2|MultiBandLimiter Fast"
   "QelAmbermill2|Mix heavyDriven Tape"
+  "QelAmbermill|Mastering First Aid"
+  "QelPebblemill|Bass Line Track"
 )
 
 mkdir -p "$output_dir"
