@@ -4,8 +4,6 @@
 #include "ambermill2/Ambermill.h"
 
 #include <array>
-#include <cmath>
-#include <cstring>
 
 #include "platform/SettingsKey.h"
 
@@ -43,20 +41,6 @@ const StoredSetting& settingFor(ParameterRole role)
     return kStoredSettings.front();
 }
 
-float floatFromBits(int32_t bits)
-{
-    float value;
-    std::memcpy(&value, &bits, sizeof(value));
-    return value;
-}
-
-int32_t bitsOfFloat(float value)
-{
-    int32_t bits;
-    std::memcpy(&bits, &value, sizeof(bits));
-    return bits;
-}
-
 }  // namespace
 
 void Ambermill::readSettings()
@@ -64,11 +48,10 @@ void Ambermill::readSettings()
     const SettingsKey key = SettingsKey::open(editionInUse.settingsSubKey, false);
     for (const StoredSetting& setting : kStoredSettings) {
         float value = setting.defaultValue;
-        int32_t bits = 0;
         // Missing, unreadable, of another size than 4 bytes, or not a number:
         // the default stands.
-        if (key.isOpen() && key.queryInt32(setting.valueName, bits) && std::isfinite(floatFromBits(bits)))
-            value = floatFromBits(bits);
+        if (key.isOpen())
+            key.queryFloat(setting.valueName, value);
         const int32_t index = editionInUse.indexOf(setting.role);
         if (index >= 0)
             setParameter(index, value);
@@ -83,7 +66,7 @@ void Ambermill::writeSettings()
     for (ParameterRole role : kWriteOrder) {
         const int32_t index = editionInUse.indexOf(role);
         if (index >= 0)
-            key.setInt32(settingFor(role).valueName, bitsOfFloat(getParameter(index)));
+            key.setFloat(settingFor(role).valueName, getParameter(index));
     }
 }
 

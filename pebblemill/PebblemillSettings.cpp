@@ -5,8 +5,6 @@
 #include "pebblemill/Pebblemill.h"
 
 #include <array>
-#include <cmath>
-#include <cstring>
 
 #include "platform/SettingsKey.h"
 
@@ -33,20 +31,6 @@ constexpr std::array<StoredSetting, 6> kStoredSettings{{
     {"knobmode", pebblemill::kKnobMode, 1.0f, false},              // linear
 }};
 
-float floatFromBits(int32_t bits)
-{
-    float value;
-    std::memcpy(&value, &bits, sizeof(value));
-    return value;
-}
-
-int32_t bitsOfFloat(float value)
-{
-    int32_t bits;
-    std::memcpy(&bits, &value, sizeof(bits));
-    return bits;
-}
-
 float withinRange(float value)
 {
     return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
@@ -59,11 +43,10 @@ void Pebblemill::readSettings()
     const SettingsKey key = SettingsKey::open(kSharedSettingsKey, false);
     for (const StoredSetting& setting : kStoredSettings) {
         float value = setting.defaultValue;
-        int32_t bits = 0;
         // Missing, unreadable, of another size than 4 bytes, or not a number:
         // the default stands.
-        if (key.isOpen() && key.queryInt32(setting.valueName, bits) && std::isfinite(floatFromBits(bits)))
-            value = withinRange(floatFromBits(bits));
+        if (key.isOpen() && key.queryFloat(setting.valueName, value))
+            value = withinRange(value);
         // The mapping alone: a setting is no preset value and no editor exists yet.
         applyParameter(setting.index, value);
     }
@@ -76,7 +59,7 @@ void Pebblemill::writeSettings()
         return;
     for (const StoredSetting& setting : kStoredSettings) {
         if (setting.written)
-            key.setInt32(setting.valueName, bitsOfFloat(getParameter(setting.index)));
+            key.setFloat(setting.valueName, getParameter(setting.index));
     }
 }
 

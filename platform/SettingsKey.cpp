@@ -1,7 +1,9 @@
 #include "platform/SettingsKey.h"
 
 #include <atomic>
+#include <bit>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -314,6 +316,20 @@ bool SettingsKey::queryInt32(const char* name, int32_t& value) const
 bool SettingsKey::setInt32(const char* name, int32_t value)
 {
     return set(name, &value, sizeof value);
+}
+
+bool SettingsKey::queryFloat(const char* name, float& value) const
+{
+    int32_t bits = 0;
+    if (!queryInt32(name, bits) || !std::isfinite(std::bit_cast<float>(bits)))
+        return false;
+    value = std::bit_cast<float>(bits);
+    return true;
+}
+
+bool SettingsKey::setFloat(const char* name, float value)
+{
+    return setInt32(name, std::bit_cast<int32_t>(value));
 }
 
 }  // namespace qel

@@ -47,6 +47,10 @@ public:
     // Any other size reads as absent and leaves value untouched.
     bool queryInt32(const char* name, int32_t& value) const;
     bool setInt32(const char* name, int32_t value);
+    // A 32-bit float stored as its four bytes. One that is not a finite
+    // number counts as absent, like a value of the wrong size.
+    bool queryFloat(const char* name, float& value) const;
+    bool setFloat(const char* name, float value);
 
     // Value names are plain names (no '/', not empty, not "." or "..", at most
     // kMaxNameLength bytes); anything else is refused by every call.
