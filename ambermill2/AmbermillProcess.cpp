@@ -6,7 +6,10 @@
 // (2N + 254) / 2 = N + 127 host samples. Without " FAT ": delayInput (64),
 // the kernel (N - 1) and delayOutput (64), again N + 127. An edition without
 // oversampling has only the kernel's N - 1.
+#include <emmintrin.h>
+
 #include <algorithm>
+#include <limits>
 
 #include "ambermill2/Ambermill.h"
 #include "ambermill2/Kernels.h"
@@ -32,6 +35,17 @@ constexpr double kLargestInput = 1e6;
 // infinite enters as 0, and an absurdly large one at the largest input:
 // inside, an infinity or NaN would stay in every recursion and ring until
 // the next reset.
+// Two host samples as doubles.
+inline __m128d loadPair(const float* samples) noexcept
+{
+    return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(samples))));
+}
+
+inline __m128d loadPair(const double* samples) noexcept
+{
+    return _mm_loadu_pd(samples);
+}
+
 template <typename Sample>
 void readInput(const Sample* channel, int32_t start, int count, double* work) noexcept
 {
@@ -39,9 +53,21 @@ void readInput(const Sample* channel, int32_t start, int count, double* work) no
         std::fill_n(work, count, 0.0);
         return;
     }
-    for (int i = 0; i < count; ++i)
-        work[i] =
-            std::clamp(finiteOrZero(static_cast<double>(channel[start + i])), -kLargestInput, kLargestInput);
+    const Sample* samples = channel + start;
+    // Two at a time: the lanes of finiteOrZero and std::clamp (max then
+    // min, with the operands in the order that gives their results).
+    const __m128d largestDouble = _mm_set1_pd(std::numeric_limits<double>::max());
+    const __m128d signBit = _mm_set1_pd(-0.0);
+    const __m128d highest = _mm_set1_pd(kLargestInput);
+    const __m128d lowest = _mm_set1_pd(-kLargestInput);
+    int i = 0;
+    for (; i + 2 <= count; i += 2) {
+        const __m128d pair = loadPair(samples + i);
+        const __m128d finite = _mm_and_pd(pair, _mm_cmple_pd(_mm_andnot_pd(signBit, pair), largestDouble));
+        _mm_storeu_pd(work + i, _mm_min_pd(highest, _mm_max_pd(lowest, finite)));
+    }
+    for (; i < count; ++i)
+        work[i] = std::clamp(finiteOrZero(static_cast<double>(samples[i])), -kLargestInput, kLargestInput);
 }
 
 template <typename Sample>
@@ -136,20 +162,26 @@ void Ambermill::processBlock(Sample** inputs, Sample** outputs, int32_t sampleFr
 void Ambermill::alignTwiceRate(int count, int ringSize)
 {
     // Delays both channels by N - 3 twice-rate samples, which makes the
-    // oversampled path as long as the plain one.
+    // oversampled path as long as the plain one. Each sample is written at
+    // the ring index and replaced by the entry three places ahead; the
+    // stretches between wraps of either index go without masking.
     const int mask = ringSize - 1;
     double* left = buffers.inputWork(Channel::Left);
     double* right = buffers.inputWork(Channel::Right);
     double* ringLeft = buffers.alignment(Channel::Left);
     double* ringRight = buffers.alignment(Channel::Right);
     int index = kernel.alignmentIndex & mask;
-    for (int i = 0; i < count; ++i) {
-        ringLeft[index] = left[i];
-        ringRight[index] = right[i];
-        index = (index + 1) & mask;
-        const int read = (index + 2) & mask;
-        left[i] = ringLeft[read];
-        right[i] = ringRight[read];
+    for (int done = 0; done < count;) {
+        const int read = (index + 3) & mask;
+        const int stretch = std::min({count - done, ringSize - index, ringSize - read});
+        for (int i = 0; i < stretch; ++i) {
+            ringLeft[index + i] = left[done + i];
+            ringRight[index + i] = right[done + i];
+            left[done + i] = ringLeft[read + i];
+            right[done + i] = ringRight[read + i];
+        }
+        done += stretch;
+        index = (index + stretch) & mask;
     }
     kernel.alignmentIndex = index;
 }

@@ -4,10 +4,14 @@
 // recursion once per sample and averages out. Audio thread.
 #pragma once
 
+#include <emmintrin.h>
+
 #include <algorithm>
+#include <array>
 
 #include "ambermill2/KernelState.h"
 #include "dsp/BiquadFilter.h"
+#include "dsp/BiquadPair.h"
 
 namespace qel {
 
@@ -20,10 +24,97 @@ struct SectionCoefficients {
     double a2 = 0.0;
 };
 
-// 15 Hz high-pass, direct form I; x already carries the offset.
-inline double dcBlockStep(SectionState& state, const SectionCoefficients& c, double x, double o) noexcept
+// Both channels of a stereo kernel side by side, one per lane of an SSE2
+// register (left in lane 0). The steps below are written once for a plain
+// double and for a pair: each lane does the same arithmetic in the same
+// order as the single-channel step, so pairing changes no result.
+using StereoSample = BiquadPair::Lanes;
+
+inline StereoSample stereoSample(double left, double right) noexcept
 {
-    const double y = c.b0 * x + c.b1 * state.x1 + c.b2 * state.x2 - c.a1 * state.y1 - c.a2 * state.y2 + o;
+    return StereoSample{left, right};
+}
+
+// The entries at one index of a left and a right array, as a pair.
+inline StereoSample loadStereo(const double* left, const double* right, int index) noexcept
+{
+    return _mm_loadh_pd(_mm_load_sd(left + index), right + index);
+}
+
+// A pair into the entries at one index of a left and a right array.
+inline void storeStereo(double* left, double* right, int index, StereoSample value) noexcept
+{
+    _mm_storel_pd(left + index, value);
+    _mm_storeh_pd(right + index, value);
+}
+
+// One member of the left and the right channel's state, as a pair, and
+// back.
+template <class State>
+inline StereoSample bothChannels(const std::array<State, 2>& states, double State::*member) noexcept
+{
+    return stereoSample(states[0].*member, states[1].*member);
+}
+
+template <class State>
+inline void toChannels(std::array<State, 2>& states, double State::*member, StereoSample value) noexcept
+{
+    states[0].*member = value[0];
+    states[1].*member = value[1];
+}
+
+// The DC block's history of both channels.
+struct StereoSectionState {
+    StereoSample x1;
+    StereoSample x2;
+    StereoSample y1;
+    StereoSample y2;
+
+    explicit StereoSectionState(const std::array<SectionState, 2>& sections) noexcept
+        : x1(bothChannels(sections, &SectionState::x1)), x2(bothChannels(sections, &SectionState::x2)),
+          y1(bothChannels(sections, &SectionState::y1)), y2(bothChannels(sections, &SectionState::y2))
+    {
+    }
+    void storeTo(std::array<SectionState, 2>& sections) const noexcept
+    {
+        toChannels(sections, &SectionState::x1, x1);
+        toChannels(sections, &SectionState::x2, x2);
+        toChannels(sections, &SectionState::y1, y1);
+        toChannels(sections, &SectionState::y2, y2);
+    }
+};
+
+// The split sections' state of both channels.
+struct StereoTiltState {
+    StereoSample lowW1;
+    StereoSample lowW2;
+    StereoSample lowOut;
+    StereoSample highW1;
+    StereoSample highW2;
+    StereoSample highOut;
+
+    explicit StereoTiltState(const std::array<TiltState, 2>& tilt) noexcept
+        : lowW1(bothChannels(tilt, &TiltState::lowW1)), lowW2(bothChannels(tilt, &TiltState::lowW2)),
+          lowOut(bothChannels(tilt, &TiltState::lowOut)), highW1(bothChannels(tilt, &TiltState::highW1)),
+          highW2(bothChannels(tilt, &TiltState::highW2)), highOut(bothChannels(tilt, &TiltState::highOut))
+    {
+    }
+    void storeTo(std::array<TiltState, 2>& tilt) const noexcept
+    {
+        toChannels(tilt, &TiltState::lowW1, lowW1);
+        toChannels(tilt, &TiltState::lowW2, lowW2);
+        toChannels(tilt, &TiltState::lowOut, lowOut);
+        toChannels(tilt, &TiltState::highW1, highW1);
+        toChannels(tilt, &TiltState::highW2, highW2);
+        toChannels(tilt, &TiltState::highOut, highOut);
+    }
+};
+
+// 15 Hz high-pass, direct form I; x already carries the offset.
+template <class State, class Sample>
+inline Sample dcBlockStep(State& state, const SectionCoefficients& c, Sample x, double o) noexcept
+{
+    const Sample y = c.b0 * x + c.b1 * state.x1 + c.b2 * state.x2 - c.a1 * state.y1 - c.a2 * state.y2 + o;
     state.x2 = state.x1;
     state.x1 = x;
     state.y2 = state.y1;
@@ -32,24 +123,26 @@ inline double dcBlockStep(SectionState& state, const SectionCoefficients& c, dou
 }
 
 // One split section, direct form II (b2 equals b0 in both split designs).
-inline double splitSectionStep(double& w1, double& w2, const SectionCoefficients& c, double y,
+template <class Sample>
+inline Sample splitSectionStep(Sample& w1, Sample& w2, const SectionCoefficients& c, Sample y,
                                double o) noexcept
 {
-    const double w = y - c.a1 * w1 - c.a2 * w2 + o;
-    const double out = c.b0 * (w + w2) + c.b1 * w1;
+    const Sample w = y - c.a1 * w1 - c.a2 * w2 + o;
+    const Sample out = c.b0 * (w + w2) + c.b1 * w1;
     w2 = w1;
     w1 = w;
     return out;
 }
 
 // The two split sections of one channel on the DC-blocked sample y.
-struct SplitOutputs {
-    double highPassed; // low split: what lies above the low frequency
-    double lowPassed;  // high split: what lies below the high frequency
+template <class Sample> struct SplitOutputs {
+    Sample highPassed; // low split: what lies above the low frequency
+    Sample lowPassed;  // high split: what lies below the high frequency
 };
 
-inline SplitOutputs splitStep(TiltState& state, const SectionCoefficients& lowSplit,
-                              const SectionCoefficients& highSplit, double y, double o) noexcept
+template <class State, class Sample>
+inline SplitOutputs<Sample> splitStep(State& state, const SectionCoefficients& lowSplit,
+                                      const SectionCoefficients& highSplit, Sample y, double o) noexcept
 {
     state.lowOut = splitSectionStep(state.lowW1, state.lowW2, lowSplit, y, o);
     state.highOut = splitSectionStep(state.highW1, state.highW2, highSplit, y, o);
@@ -58,27 +151,29 @@ inline SplitOutputs splitStep(TiltState& state, const SectionCoefficients& lowSp
 
 // Single band: the part below the low frequency scaled by lowExcess + 1 and
 // the part above the high frequency by highExcess + 1 (the adjust gains).
-inline double tiltStep(TiltState& state, const SectionCoefficients& lowSplit,
-                       const SectionCoefficients& highSplit, double lowExcess, double highExcess, double y,
+template <class State, class Sample>
+inline Sample tiltStep(State& state, const SectionCoefficients& lowSplit,
+                       const SectionCoefficients& highSplit, double lowExcess, double highExcess, Sample y,
                        double o) noexcept
 {
-    const SplitOutputs split = splitStep(state, lowSplit, highSplit, y, o);
+    const SplitOutputs<Sample> split = splitStep(state, lowSplit, highSplit, y, o);
     return y + lowExcess * (y - split.highPassed) + highExcess * (y - split.lowPassed);
 }
 
 // Multiband: low, mid and high bands. Mid is the remainder, so the three add
 // back to y when the adjust gains are 1.
-struct Bands {
-    double low;
-    double mid;
-    double high;
+template <class Sample = double> struct Bands {
+    Sample low;
+    Sample mid;
+    Sample high;
 };
 
-inline Bands bandSplitStep(TiltState& state, const SectionCoefficients& lowSplit,
-                           const SectionCoefficients& highSplit, double lowAdjustGain, double highAdjustGain,
-                           double y, double o) noexcept
+template <class State, class Sample>
+inline Bands<Sample> bandSplitStep(State& state, const SectionCoefficients& lowSplit,
+                                   const SectionCoefficients& highSplit, double lowAdjustGain,
+                                   double highAdjustGain, Sample y, double o) noexcept
 {
-    const SplitOutputs split = splitStep(state, lowSplit, highSplit, y, o);
+    const SplitOutputs<Sample> split = splitStep(state, lowSplit, highSplit, y, o);
     return {(y - split.highPassed) * lowAdjustGain, split.highPassed + split.lowPassed - y,
             (y - split.lowPassed) * highAdjustGain};
 }
@@ -123,14 +218,15 @@ inline constexpr double kEnvelopeFloor = 1e-6;
 // real material, so both coefficients are ready and the step picks one
 // without a branch the processor would mispredict.
 template <bool AutoRelease>
-inline double envelopeStep(double e, double pk, BiquadFilter& fastSection, BiquadFilter& slowSection,
-                           double attackCoef, double releaseCoef, const AutoReleaseShape& shape,
-                           double scale) noexcept
+inline double envelopeStep(double e, double pk, BiquadPair& sections, double attackCoef, double releaseCoef,
+                           const AutoReleaseShape& shape, double scale) noexcept
 {
-    [[maybe_unused]] const double fast = fastSection.processSample(pk);
-    [[maybe_unused]] const double slow = slowSection.processSample(pk);
+    // Lane 0 is the fast section, lane 1 the slow one.
+    [[maybe_unused]] const BiquadPair::Lanes smoothed = sections.processSample(pk);
     double release = releaseCoef;
     if constexpr (AutoRelease) {
+        const double fast = smoothed[0];
+        const double slow = smoothed[1];
         const double ratio = shape.ratioScale * fast / (slow + 1e-6);
         release = releaseCoef * (shape.gain * ratio / (ratio + 1.0) + shape.floor) * shape.multiplier * scale;
     }

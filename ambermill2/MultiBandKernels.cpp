@@ -61,23 +61,22 @@ struct Chain {
 // stored back at its end.
 struct Detector {
     double envelope;
-    BiquadFilter fast;
-    BiquadFilter slow;
+    BiquadPair sections; // fast, slow
     std::size_t envelopeSlot;
     DetectorPair pair;
 
-    Detector(KernelContext& context, int slot, DetectorPair sections)
+    Detector(KernelContext& context, int slot, DetectorPair pairOfSections)
         : envelope(context.state.envelopes[static_cast<std::size_t>(slot)]),
-          fast(context.detectors[static_cast<std::size_t>(sections.fast)]),
-          slow(context.detectors[static_cast<std::size_t>(sections.slow)]),
-          envelopeSlot(static_cast<std::size_t>(slot)), pair(sections)
+          sections(context.detectors[static_cast<std::size_t>(pairOfSections.fast)],
+                   context.detectors[static_cast<std::size_t>(pairOfSections.slow)]),
+          envelopeSlot(static_cast<std::size_t>(slot)), pair(pairOfSections)
     {
     }
     void storeTo(KernelContext& context) const
     {
         context.state.envelopes[envelopeSlot] = envelope;
-        context.detectors[static_cast<std::size_t>(pair.fast)] = fast;
-        context.detectors[static_cast<std::size_t>(pair.slow)] = slow;
+        sections.storeTo(context.detectors[static_cast<std::size_t>(pair.fast)],
+                         context.detectors[static_cast<std::size_t>(pair.slow)]);
     }
 };
 
@@ -108,11 +107,12 @@ Detector sumDetectorOf(KernelContext& context, int channel)
 
 // DC block into the dry ring at s, split into the band rings at pw; answers
 // the three bands.
-inline Bands enterChain(Chain& chain, const KernelCoefficients& c, double x, int s, int pw, double o) noexcept
+inline Bands<> enterChain(Chain& chain, const KernelCoefficients& c, double x, int s, int pw,
+                          double o) noexcept
 {
     const double y = dcBlockStep(chain.dcBlock, c.dcBlock, x, o);
     chain.dry[s] = y;
-    const Bands bands =
+    const Bands<> bands =
         bandSplitStep(chain.split, c.lowSplit, c.highSplit, c.lowAdjustGain, c.highAdjustGain, y, o);
     chain.bandMain[0][pw] = bands.low;
     chain.bandMain[1][pw] = bands.mid;
@@ -123,15 +123,27 @@ inline Bands enterChain(Chain& chain, const KernelCoefficients& c, double x, int
 // One band's gain from its window peak pk: the envelope follows the peak,
 // and the transfer curve sees it through the band's saturation gain, which
 // moves the band's saturation point and restores its level after the curve.
+template <bool RoundKnee>
+inline double bandCurveGain(double e, int band, const KernelCoefficients& c) noexcept
+{
+    const double h = e * c.driveGain * c.satInverses[band] * c.curveInputScale;
+    return curveLevel<RoundKnee>(h, c.curve) * c.satGains[band] / e;
+}
+
+template <bool AutoRelease>
+inline double bandEnvelope(Detector& detector, int band, const AutoReleaseShape& shape, double pk,
+                           const KernelCoefficients& c) noexcept
+{
+    detector.envelope = envelopeStep<AutoRelease>(detector.envelope, pk, detector.sections, c.attackCoef,
+                                                  c.bandReleaseCoefs[band], shape, 1.0);
+    return detector.envelope;
+}
+
 template <bool AutoRelease, bool RoundKnee>
 inline double bandGain(Detector& detector, int band, const AutoReleaseShape& shape, double pk,
                        const KernelCoefficients& c) noexcept
 {
-    const double e = envelopeStep<AutoRelease>(detector.envelope, pk, detector.fast, detector.slow,
-                                               c.attackCoef, c.bandReleaseCoefs[band], shape, 1.0);
-    detector.envelope = e;
-    const double h = e * c.driveGain * c.satInverses[band] * c.curveInputScale;
-    return curveLevel<RoundKnee>(h, c.curve) * c.satGains[band] / e;
+    return bandCurveGain<RoundKnee>(bandEnvelope<AutoRelease>(detector, band, shape, pk, c), band, c);
 }
 
 // The second stage's gain from the sum's window peak pk0: 1 until the
@@ -139,22 +151,96 @@ inline double bandGain(Detector& detector, int band, const AutoReleaseShape& sha
 template <bool AutoRelease>
 inline double limiterGain(Detector& detector, double pk0, const KernelCoefficients& c) noexcept
 {
-    const double e =
-        envelopeStep<AutoRelease>(detector.envelope, pk0, detector.fast, detector.slow, c.bandAttackCoef,
-                                  c.bandReleaseBaseCoef, kSecondStageRelease, 1.0);
+    const double e = envelopeStep<AutoRelease>(detector.envelope, pk0, detector.sections, c.bandAttackCoef,
+                                               c.bandReleaseBaseCoef, kSecondStageRelease, 1.0);
     detector.envelope = e;
     return e >= 1.0 ? 1.0 / e : 1.0;
 }
 
 // The stage's output z into the wet ring at s; the wet sample at r and the
-// dry sample at the next s, mixed and raised by the output gain.
-inline double leaveChain(const Chain& chain, const KernelCoefficients& c, double z, int s, int r,
-                         int nextS) noexcept
+// dry sample leaving (read when the dry ring was written at s), mixed and
+// raised by the output gain.
+inline double leaveChain(const Chain& chain, const KernelCoefficients& c, double z, double dry, int s,
+                         int r) noexcept
 {
     chain.wet[s] = z * c.ceilingOutGain;
     const double wet = chain.wet[r];
-    const double dry = chain.dry[nextS];
     return c.outputGain * (dry + c.mix * (wet - dry));
+}
+
+// Both channels' rings and split states, for the linked kernel, whose two
+// chains run side by side as pairs (left in lane 0).
+struct StereoChains {
+    double* dry[2];
+    double* wet[2];
+    double* sumMain[2];
+    double* sumPeak[2];
+    double* bandMain[kBandCount][2];
+    double* bandPeak[kBandCount][2];
+    StereoSectionState dcBlock;
+    StereoTiltState split;
+
+    explicit StereoChains(KernelContext& context) : dcBlock(context.state.sections), split(context.state.tilt)
+    {
+        SignalBuffers& buffers = context.buffers;
+        for (int channel = 0; channel < 2; ++channel) {
+            const Channel side = channel == 0 ? Channel::Left : Channel::Right;
+            dry[channel] = buffers.dry(side);
+            wet[channel] = buffers.wet(side);
+            sumMain[channel] = buffers.main(side);
+            sumPeak[channel] = buffers.peak(side);
+            for (int band = 0; band < kBandCount; ++band) {
+                bandMain[band][channel] = buffers.bandMain(static_cast<Band>(band), side);
+                bandPeak[band][channel] = buffers.bandPeak(static_cast<Band>(band), side);
+            }
+        }
+    }
+    void storeTo(KernelState& state) const
+    {
+        dcBlock.storeTo(state.sections);
+        split.storeTo(state.tilt);
+    }
+
+    // A pair of ring entries at one index.
+    static StereoSample at(double* const (&rings)[2], int index) noexcept
+    {
+        return loadStereo(rings[0], rings[1], index);
+    }
+    static void store(double* const (&rings)[2], int index, StereoSample value) noexcept
+    {
+        storeStereo(rings[0], rings[1], index, value);
+    }
+};
+
+// DC block and split of both channels at once, into the dry ring at s and
+// the band rings at pw; answers the three bands.
+inline Bands<StereoSample> enterStereo(StereoChains& chains, const KernelCoefficients& c, StereoSample x,
+                                       int s, int pw, double o) noexcept
+{
+    const StereoSample y = dcBlockStep(chains.dcBlock, c.dcBlock, x, o);
+    StereoChains::store(chains.dry, s, y);
+    const Bands<StereoSample> bands =
+        bandSplitStep(chains.split, c.lowSplit, c.highSplit, c.lowAdjustGain, c.highAdjustGain, y, o);
+    StereoChains::store(chains.bandMain[0], pw, bands.low);
+    StereoChains::store(chains.bandMain[1], pw, bands.mid);
+    StereoChains::store(chains.bandMain[2], pw, bands.high);
+    return bands;
+}
+
+// leaveChain for both channels at once, with the dry samples read when the
+// dry rings were written.
+inline StereoSample leaveStereo(const StereoChains& chains, const KernelCoefficients& c, StereoSample z,
+                                StereoSample dry, int s, int r) noexcept
+{
+    StereoChains::store(chains.wet, s, z * c.ceilingOutGain);
+    const StereoSample wet = StereoChains::at(chains.wet, r);
+    return c.outputGain * (dry + c.mix * (wet - dry));
+}
+
+// The louder of the two channels' magnitudes.
+inline double louder(StereoSample value) noexcept
+{
+    return std::max(std::abs(value[0]), std::abs(value[1]));
 }
 
 struct MultiBandLoops {
@@ -169,7 +255,8 @@ struct MultiBandLoops {
 
     // One chain per processed channel, each with its own detectors: the
     // mono kernel's one chain (the right input's rings in " R " mode, the
-    // left detectors always), or the unlinked kernel's two.
+    // left detectors always), or the unlinked kernel's two. Runs in passes
+    // like the linked kernel below.
     template <bool Mono, bool AutoRelease, bool RoundKnee, bool BrickWall>
     static void runIndependent(KernelContext& context) noexcept
     {
@@ -178,14 +265,16 @@ struct MultiBandLoops {
         KernelState& state = context.state;
         const int mask = context.ringMask;
         const int halfMask = context.halfRingMask;
+        const int count = context.count;
         const MonoRouting routing = c.monoRouting;
         const bool processRight = Mono && routing == MonoRouting::RightOnly;
+        const RingIndices start(state, mask, halfMask);
+        const double offsetBefore = state.denormalOffset;
 
         // The mono kernel uses (and stores back) only the first chain and
         // the left detectors.
         Chain chains[2] = {Chain(context, processRight ? 1 : 0), Chain(context, 1)};
-        BandDetectors bandDetectors[2] = {BandDetectors(context, 0), BandDetectors(context, 1)};
-        Detector sumDetectors[2] = {sumDetectorOf(context, 0), sumDetectorOf(context, 1)};
+        // Made before the first pass moves the stored indices on.
         PeakWindow windows[2][kBandCount + 1] = {
             {context.peakWindow(chains[0].bandPeak[0], 0, false),
              context.peakWindow(chains[0].bandPeak[1], 1, false),
@@ -199,61 +288,144 @@ struct MultiBandLoops {
         double* passedDry = context.buffers.dry(processRight ? Channel::Left : Channel::Right);
         MeterFeed& feed = context.meterFeed;
 
-        RingIndices at(state, mask, halfMask);
-        double o = state.denormalOffset;
-        for (int i = 0; i < context.count; ++i) {
-            o = -o;
-            const auto n = static_cast<std::size_t>(i);
-            const int nextS = (at.s + 1) & mask;
-            const double in[2] = {context.input[0][i] + o, context.input[1][i] + o};
-            double out[2];
-            double meterGain[2];
-            for (int chainIndex = 0; chainIndex < kChains; ++chainIndex) {
-                Chain& chain = chains[chainIndex];
-                const double x = Mono ? (processRight ? in[1] : in[0]) : in[chainIndex];
-                const Bands bands = enterChain(chain, c, x, at.s, at.pw, o);
-                PeakWindow* window = windows[chainIndex];
-                window[0].push(std::abs(bands.low));
-                window[1].push(std::abs(bands.mid));
-                window[2].push(std::abs(bands.high));
+        // Per sample: both inputs (offset included); per chain each band's
+        // detector input and look-ahead-delayed sample, and the dry sample
+        // leaving; for the mono kernel the passed channel's dry sample
+        // leaving.
+        StereoSample inputs[kMaxKernelSamples];
+        double bandPeaks[kChains][kBandCount][kMaxKernelSamples];
+        double delayed[kChains][kBandCount][kMaxKernelSamples];
+        double dryLeaving[kChains][kMaxKernelSamples];
+        double passedLeaving[kMaxKernelSamples];
+        {
+            RingIndices at = start;
+            double o = offsetBefore;
+            for (int i = 0; i < count; ++i) {
+                o = -o;
+                const StereoSample in = loadStereo(context.input[0], context.input[1], i) + o;
+                inputs[i] = in;
+                const int nextS = (at.s + 1) & mask;
+                for (int chainIndex = 0; chainIndex < kChains; ++chainIndex) {
+                    Chain& chain = chains[chainIndex];
+                    const double x = Mono ? (processRight ? in[1] : in[0]) : in[chainIndex];
+                    const Bands<> bands = enterChain(chain, c, x, at.s, at.pw, o);
+                    bandPeaks[chainIndex][0][i] = std::abs(bands.low);
+                    bandPeaks[chainIndex][1][i] = std::abs(bands.mid);
+                    bandPeaks[chainIndex][2][i] = std::abs(bands.high);
+                    for (int band = 0; band < kBandCount; ++band)
+                        delayed[chainIndex][band][i] = chain.bandMain[band][at.pr];
+                    dryLeaving[chainIndex][i] = chain.dry[nextS];
+                }
+                if constexpr (Mono) {
+                    passedDry[at.s] = processRight ? in[0] : in[1];
+                    passedLeaving[i] = passedDry[nextS];
+                }
+                at.step(mask, halfMask);
+            }
+            at.storeTo(state);
+            state.denormalOffset = o;
+            for (int chainIndex = 0; chainIndex < kChains; ++chainIndex)
+                chains[chainIndex].storeTo(state);
+        }
 
+        // The band envelopes after each sample.
+        double bandEnvelopes[kChains][kBandCount][kMaxKernelSamples];
+        {
+            BandDetectors bandDetectors[2] = {BandDetectors(context, 0), BandDetectors(context, 1)};
+            // The bands share nothing, so each runs through the call on its
+            // own, with only its window and detector in registers.
+            for (int chainIndex = 0; chainIndex < kChains; ++chainIndex) {
+                for (int band = 0; band < kBandCount; ++band) {
+                    PeakWindow& window = windows[chainIndex][band];
+                    Detector& detector = bandDetectors[chainIndex].bands[band];
+                    double o = offsetBefore;
+                    for (int i = 0; i < count; ++i) {
+                        o = -o;
+                        window.push(bandPeaks[chainIndex][band][i]);
+                        const double pk = window.take(o);
+                        bandEnvelopes[chainIndex][band][i] =
+                            bandEnvelope<AutoRelease>(detector, band, kBandRelease, pk, c);
+                    }
+                }
+            }
+            for (int chainIndex = 0; chainIndex < kChains; ++chainIndex) {
+                for (int band = 0; band < kBandCount; ++band)
+                    windows[chainIndex][band].store();
+                bandDetectors[chainIndex].storeTo(context);
+            }
+        }
+
+        // The compressed band sums, and the smallest band gain for the meters.
+        double sums[kChains][kMaxKernelSamples];
+        double meterGains[kChains][kMaxKernelSamples];
+        for (int chainIndex = 0; chainIndex < kChains; ++chainIndex) {
+            for (int i = 0; i < count; ++i) {
                 double sum = 0.0;
                 double smallestGain = 0.0;
                 for (int band = 0; band < kBandCount; ++band) {
-                    const double pk = window[band].take(o);
-                    const double g = bandGain<AutoRelease, RoundKnee>(bandDetectors[chainIndex].bands[band],
-                                                                      band, kBandRelease, pk, c);
-                    sum += chain.bandMain[band][at.pr] * g;
+                    const double g = bandCurveGain<RoundKnee>(bandEnvelopes[chainIndex][band][i], band, c);
+                    sum += delayed[chainIndex][band][i] * g;
                     smallestGain = band == 0 ? g : std::min(smallestGain, g);
                 }
-                chain.sumMain[at.pw] = sum;
-                window[kBandCount].push(std::abs(kDetectorScale * sum));
-                const double pk0 = window[kBandCount].take(o);
-                double z = chain.sumMain[at.pb];
-                meterGain[chainIndex] = smallestGain;
-                if constexpr (BrickWall) {
-                    const double gl = limiterGain<AutoRelease>(sumDetectors[chainIndex], pk0, c);
-                    z = std::clamp(z * gl, -1.0, 1.0);
-                    meterGain[chainIndex] = gl * smallestGain;
-                }
-                out[chainIndex] = leaveChain(chain, c, z, at.s, at.r, nextS);
+                sums[chainIndex][i] = sum;
+                meterGains[chainIndex][i] = smallestGain;
             }
+        }
+
+        // The sums through their look-ahead rings and the second stage.
+        double limited[kChains][kMaxKernelSamples];
+        for (int chainIndex = 0; chainIndex < kChains; ++chainIndex) {
+            Chain& chain = chains[chainIndex];
+            PeakWindow& window = windows[chainIndex][kBandCount];
+            Detector sumDetector = sumDetectorOf(context, chainIndex);
+            int pw = start.pw;
+            int pb = start.pb;
+            double o = offsetBefore;
+            for (int i = 0; i < count; ++i) {
+                o = -o;
+                chain.sumMain[pw] = sums[chainIndex][i];
+                window.push(std::abs(kDetectorScale * sums[chainIndex][i]));
+                const double pk0 = window.take(o);
+                double z = chain.sumMain[pb];
+                if constexpr (BrickWall) {
+                    const double gl = limiterGain<AutoRelease>(sumDetector, pk0, c);
+                    z = std::clamp(z * gl, -1.0, 1.0);
+                    meterGains[chainIndex][i] = gl * meterGains[chainIndex][i];
+                }
+                limited[chainIndex][i] = z;
+                pw = (pw + 1) & halfMask;
+                pb = (pb + 1) & halfMask;
+            }
+            window.store();
+            if constexpr (BrickWall)
+                sumDetector.storeTo(context);
+        }
+
+        int s = start.s;
+        int r = start.r;
+        for (int i = 0; i < count; ++i) {
+            const auto n = static_cast<std::size_t>(i);
+            const StereoSample in = inputs[i];
+            double out[2];
+            for (int chainIndex = 0; chainIndex < kChains; ++chainIndex)
+                out[chainIndex] = leaveChain(chains[chainIndex], c, limited[chainIndex][i],
+                                             dryLeaving[chainIndex][i], s, r);
 
             if constexpr (Mono) {
-                passedDry[at.s] = processRight ? in[0] : in[1];
-                const double passed = c.passedChannelGain * passedDry[nextS];
+                const double passed = c.passedChannelGain * passedLeaving[i];
+                const double meterGain = meterGains[0][i];
                 switch (routing) {
                 case MonoRouting::BothFromLeft:
                     context.output[0][i] = context.output[1][i] = out[0];
                     feed.pre[0][n] = feed.pre[1][n] = in[0];
-                    feed.gain[0][n] = feed.gain[1][n] = meterGain[0];
+                    feed.gain[0][n] = feed.gain[1][n] = meterGain;
                     break;
                 case MonoRouting::LeftOnly:
                     context.output[0][i] = out[0];
                     context.output[1][i] = passed;
                     feed.pre[0][n] = in[0];
                     feed.pre[1][n] = in[1];
-                    feed.gain[0][n] = meterGain[0];
+                    feed.gain[0][n] = meterGain;
                     feed.gain[1][n] = c.smallSignalGain;
                     break;
                 case MonoRouting::RightOnly:
@@ -262,33 +434,32 @@ struct MultiBandLoops {
                     feed.pre[0][n] = in[0];
                     feed.pre[1][n] = in[1];
                     feed.gain[0][n] = c.smallSignalGain;
-                    feed.gain[1][n] = meterGain[0];
+                    feed.gain[1][n] = meterGain;
                     break;
                 }
             } else {
                 for (int channel = 0; channel < 2; ++channel) {
                     context.output[channel][i] = out[channel];
                     feed.pre[static_cast<std::size_t>(channel)][n] = in[channel];
-                    feed.gain[static_cast<std::size_t>(channel)][n] = meterGain[channel];
+                    feed.gain[static_cast<std::size_t>(channel)][n] = meterGains[channel][i];
                 }
             }
-            at.step(mask, halfMask);
-        }
-        at.storeTo(state);
-        state.denormalOffset = o;
-        for (int chainIndex = 0; chainIndex < kChains; ++chainIndex) {
-            for (PeakWindow& window : windows[chainIndex])
-                window.store();
-            chains[chainIndex].storeTo(state);
-            bandDetectors[chainIndex].storeTo(context);
-            if constexpr (BrickWall)
-                sumDetectors[chainIndex].storeTo(context);
+            s = (s + 1) & mask;
+            r = (r + 1) & mask;
         }
     }
 
     // Both channels split into their own band rings; per band the louder
     // channel drives one detector (the left chain's) whose gain serves both,
     // and likewise for the two sums in the second stage.
+    //
+    // The call runs in passes over its samples, each keeping only its own
+    // recursions in flight so the processor can overlap consecutive
+    // samples: the filters and the dry and band rings; the band windows and
+    // envelopes; the band gains and sums; the sum rings, the second stage's
+    // window and envelope; the wet rings and outputs. Every value is
+    // computed as in a single pass, and every ring entry is read after the
+    // same writes a single pass would have made.
     template <bool AutoRelease, bool RoundKnee, bool BrickWall>
     static void runLinked(KernelContext& context) noexcept
     {
@@ -296,71 +467,123 @@ struct MultiBandLoops {
         KernelState& state = context.state;
         const int mask = context.ringMask;
         const int halfMask = context.halfRingMask;
-        Chain chains[2] = {Chain(context, 0), Chain(context, 1)};
-        BandDetectors bandDetectors(context, 0);
-        Detector sumDetector = sumDetectorOf(context, 0);
-        PeakWindow windows[kBandCount + 1] = {context.peakWindow(chains[0].bandPeak[0], 0, false),
-                                              context.peakWindow(chains[0].bandPeak[1], 1, false),
-                                              context.peakWindow(chains[0].bandPeak[2], 2, false),
-                                              context.peakWindow(chains[0].sumPeak, 3, true)};
-        // The high band here never slows down quite as far as the others.
-        const AutoReleaseShape shapes[kBandCount] = {kBandRelease, kBandRelease, kLinkedHighBandRelease};
+        const int count = context.count;
+        StereoChains chains(context);
         MeterFeed& feed = context.meterFeed;
+        const RingIndices start(state, mask, halfMask);
+        const double offsetBefore = state.denormalOffset;
+        // Made before the first pass moves the stored indices on.
+        PeakWindow windows[kBandCount + 1] = {context.peakWindow(chains.bandPeak[0][0], 0, false),
+                                              context.peakWindow(chains.bandPeak[1][0], 1, false),
+                                              context.peakWindow(chains.bandPeak[2][0], 2, false),
+                                              context.peakWindow(chains.sumPeak[0], 3, true)};
 
-        RingIndices at(state, mask, halfMask);
-        double o = state.denormalOffset;
-        for (int i = 0; i < context.count; ++i) {
-            o = -o;
-            const auto n = static_cast<std::size_t>(i);
-            const int nextS = (at.s + 1) & mask;
-            const double in[2] = {context.input[0][i] + o, context.input[1][i] + o};
-            const Bands left = enterChain(chains[0], c, in[0], at.s, at.pw, o);
-            const Bands right = enterChain(chains[1], c, in[1], at.s, at.pw, o);
-            windows[0].push(std::max(std::abs(left.low), std::abs(right.low)));
-            windows[1].push(std::max(std::abs(left.mid), std::abs(right.mid)));
-            windows[2].push(std::max(std::abs(left.high), std::abs(right.high)));
+        // Per sample: each band's detector input (the louder channel), each
+        // band's look-ahead-delayed pair and the dry pair leaving.
+        double bandPeaks[kBandCount][kMaxKernelSamples];
+        StereoSample delayed[kBandCount][kMaxKernelSamples];
+        StereoSample dryLeaving[kMaxKernelSamples];
+        {
+            RingIndices at = start;
+            double o = offsetBefore;
+            for (int i = 0; i < count; ++i) {
+                o = -o;
+                const StereoSample in = loadStereo(context.input[0], context.input[1], i) + o;
+                storeStereo(feed.pre[0].data(), feed.pre[1].data(), i, in);
+                const Bands<StereoSample> bands = enterStereo(chains, c, in, at.s, at.pw, o);
+                bandPeaks[0][i] = louder(bands.low);
+                bandPeaks[1][i] = louder(bands.mid);
+                bandPeaks[2][i] = louder(bands.high);
+                for (int band = 0; band < kBandCount; ++band)
+                    delayed[band][i] = StereoChains::at(chains.bandMain[band], at.pr);
+                dryLeaving[i] = StereoChains::at(chains.dry, (at.s + 1) & mask);
+                at.step(mask, halfMask);
+            }
+            at.storeTo(state);
+            state.denormalOffset = o;
+            chains.storeTo(state);
+        }
 
-            double sums[2] = {0.0, 0.0};
+        // The band envelopes after each sample.
+        double bandEnvelopes[kBandCount][kMaxKernelSamples];
+        {
+            BandDetectors bandDetectors(context, 0);
+            // The high band here never slows down quite as far as the others.
+            const AutoReleaseShape shapes[kBandCount] = {kBandRelease, kBandRelease, kLinkedHighBandRelease};
+            // The bands share nothing, so each runs through the call on its
+            // own, with only its window and detector in registers.
+            for (int band = 0; band < kBandCount; ++band) {
+                PeakWindow& window = windows[band];
+                Detector& detector = bandDetectors.bands[band];
+                double o = offsetBefore;
+                for (int i = 0; i < count; ++i) {
+                    o = -o;
+                    window.push(bandPeaks[band][i]);
+                    const double pk = window.take(o);
+                    bandEnvelopes[band][i] = bandEnvelope<AutoRelease>(detector, band, shapes[band], pk, c);
+                }
+            }
+            for (int band = 0; band < kBandCount; ++band)
+                windows[band].store();
+            bandDetectors.storeTo(context);
+        }
+
+        // The compressed band sums, and the smallest band gain for the meters.
+        StereoSample sums[kMaxKernelSamples];
+        double meterGains[kMaxKernelSamples];
+        for (int i = 0; i < count; ++i) {
+            StereoSample sum = stereoSample(0.0, 0.0);
             double smallestGain = 0.0;
             for (int band = 0; band < kBandCount; ++band) {
-                const double pk = windows[band].take(o);
-                const double g =
-                    bandGain<AutoRelease, RoundKnee>(bandDetectors.bands[band], band, shapes[band], pk, c);
-                sums[0] += chains[0].bandMain[band][at.pr] * g;
-                sums[1] += chains[1].bandMain[band][at.pr] * g;
+                const double g = bandCurveGain<RoundKnee>(bandEnvelopes[band][i], band, c);
+                sum += delayed[band][i] * g;
                 smallestGain = band == 0 ? g : std::min(smallestGain, g);
             }
-            chains[0].sumMain[at.pw] = sums[0];
-            chains[1].sumMain[at.pw] = sums[1];
-            windows[kBandCount].push(
-                std::max(std::abs(kDetectorScale * sums[0]), std::abs(kDetectorScale * sums[1])));
-            const double pk0 = windows[kBandCount].take(o);
-            double meterGain = smallestGain;
-            double gl = 1.0;
-            if constexpr (BrickWall) {
-                gl = limiterGain<AutoRelease>(sumDetector, pk0, c);
-                meterGain = gl * smallestGain;
-            }
-            for (int channel = 0; channel < 2; ++channel) {
-                const Chain& chain = chains[channel];
-                double z = chain.sumMain[at.pb];
-                if constexpr (BrickWall)
-                    z = std::clamp(z * gl, -1.0, 1.0);
-                context.output[channel][i] = leaveChain(chain, c, z, at.s, at.r, nextS);
-                feed.pre[static_cast<std::size_t>(channel)][n] = in[channel];
-                feed.gain[static_cast<std::size_t>(channel)][n] = meterGain;
-            }
-            at.step(mask, halfMask);
+            sums[i] = sum;
+            meterGains[i] = smallestGain;
         }
-        at.storeTo(state);
-        state.denormalOffset = o;
-        for (PeakWindow& window : windows)
-            window.store();
-        chains[0].storeTo(state);
-        chains[1].storeTo(state);
-        bandDetectors.storeTo(context);
-        if constexpr (BrickWall)
-            sumDetector.storeTo(context);
+
+        // The sums through their look-ahead ring and the second stage.
+        StereoSample limited[kMaxKernelSamples];
+        {
+            Detector sumDetector = sumDetectorOf(context, 0);
+            int pw = start.pw;
+            int pb = start.pb;
+            double o = offsetBefore;
+            for (int i = 0; i < count; ++i) {
+                o = -o;
+                StereoChains::store(chains.sumMain, pw, sums[i]);
+                windows[kBandCount].push(louder(kDetectorScale * sums[i]));
+                const double pk0 = windows[kBandCount].take(o);
+                StereoSample z = StereoChains::at(chains.sumMain, pb);
+                if constexpr (BrickWall) {
+                    const double gl = limiterGain<AutoRelease>(sumDetector, pk0, c);
+                    meterGains[i] = gl * meterGains[i];
+                    z *= gl;
+                    z[0] = std::clamp(z[0], -1.0, 1.0);
+                    z[1] = std::clamp(z[1], -1.0, 1.0);
+                }
+                limited[i] = z;
+                pw = (pw + 1) & halfMask;
+                pb = (pb + 1) & halfMask;
+            }
+            windows[kBandCount].store();
+            if constexpr (BrickWall)
+                sumDetector.storeTo(context);
+        }
+
+        int s = start.s;
+        int r = start.r;
+        for (int i = 0; i < count; ++i) {
+            const auto n = static_cast<std::size_t>(i);
+            const StereoSample out = leaveStereo(chains, c, limited[i], dryLeaving[i], s, r);
+            for (int channel = 0; channel < 2; ++channel) {
+                context.output[channel][i] = out[channel];
+                feed.gain[static_cast<std::size_t>(channel)][n] = meterGains[i];
+            }
+            s = (s + 1) & mask;
+            r = (r + 1) & mask;
+        }
     }
 };
 

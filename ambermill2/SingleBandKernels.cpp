@@ -62,17 +62,55 @@ template <bool RoundKnee> inline double curveGain(double envelope, const KernelC
 }
 
 // The delayed sample x with gain g into the wet ring at s; the wet sample
-// at r and the dry sample at the next s, mixed and raised by the output gain.
+// at r and the dry sample leaving (read when the dry ring was written at s),
+// mixed and raised by the output gain.
 template <bool BrickWall>
-inline double leaveChain(const Chain& chain, const KernelCoefficients& c, double x, double g, int s, int r,
-                         int nextS) noexcept
+inline double leaveChain(const Chain& chain, const KernelCoefficients& c, double x, double g, double dry,
+                         int s, int r) noexcept
 {
     double w = x * g;
     if constexpr (BrickWall)
         w = std::clamp(w, -1.0, 1.0);
     chain.wet[s] = w * c.ceilingOutGain;
     const double wet = chain.wet[r];
-    const double dry = chain.dry[nextS];
+    return c.outputGain * (dry + c.mix * (wet - dry));
+}
+
+// Both channels' rings, for the stereo kernels.
+struct StereoRings {
+    double* dry[2];
+    double* main[2];
+    double* peak[2];
+    double* wet[2];
+
+    explicit StereoRings(KernelContext& context)
+    {
+        for (int channel = 0; channel < 2; ++channel) {
+            const Channel side = Chain::sideOf(channel);
+            dry[channel] = context.buffers.dry(side);
+            main[channel] = context.buffers.main(side);
+            peak[channel] = context.buffers.peak(side);
+            wet[channel] = context.buffers.wet(side);
+        }
+    }
+};
+
+// leaveChain for both channels at once: the delayed samples x with the
+// gains g into the wet rings at s; the wet samples at r and the dry samples
+// (read when the dry rings were written), mixed and raised by the output
+// gain.
+template <bool BrickWall>
+inline StereoSample leaveStereo(const StereoRings& rings, const KernelCoefficients& c, StereoSample x,
+                                StereoSample g, StereoSample dry, int s, int r) noexcept
+{
+    StereoSample w = x * g;
+    if constexpr (BrickWall) {
+        w[0] = std::clamp(w[0], -1.0, 1.0);
+        w[1] = std::clamp(w[1], -1.0, 1.0);
+    }
+    const StereoSample stored = w * c.ceilingOutGain;
+    storeStereo(rings.wet[0], rings.wet[1], s, stored);
+    const StereoSample wet = loadStereo(rings.wet[0], rings.wet[1], r);
     return c.outputGain * (dry + c.mix * (wet - dry));
 }
 
@@ -87,7 +125,8 @@ struct SingleBandLoops {
     }
 
     // One processed channel (the right one in " R " mode, else the left);
-    // the other passes through its dry ring with the same delay.
+    // the other passes through its dry ring with the same delay. Runs in
+    // passes like the stereo kernels below.
     template <bool AutoRelease, bool RoundKnee, bool BrickWall>
     static void runMono(KernelContext& context) noexcept
     {
@@ -95,43 +134,81 @@ struct SingleBandLoops {
         KernelState& state = context.state;
         const int mask = context.ringMask;
         const int halfMask = context.halfRingMask;
+        const int count = context.count;
         const MonoRouting routing = c.monoRouting;
         const bool processRight = routing == MonoRouting::RightOnly;
         Chain chain(context, processRight ? 1 : 0);
         double* passedDry = context.buffers.dry(processRight ? Channel::Left : Channel::Right);
+        MeterFeed& feed = context.meterFeed;
+        const RingIndices start(state, mask, halfMask);
+        const double offsetBefore = state.denormalOffset;
+        // Made before the first pass moves the stored indices on.
         PeakWindow window = context.peakWindow(chain.peak, 0, false);
-        double envelope = state.envelopes[kSumEnvelopeLeft];
-        BiquadFilter fast = context.detectors[kSumDetectors[0].fast];
-        BiquadFilter slow = context.detectors[kSumDetectors[0].slow];
-        const double* inLeft = context.input[0];
-        const double* inRight = context.input[1];
+
+        // Per sample: both inputs (offset included), the detector input, the
+        // look-ahead-delayed tilted sample and the dry samples leaving.
+        StereoSample inputs[kMaxKernelSamples];
+        double detected[kMaxKernelSamples];
+        double delayed[kMaxKernelSamples];
+        double dryLeaving[kMaxKernelSamples];
+        double passedLeaving[kMaxKernelSamples];
+        {
+            RingIndices at = start;
+            double o = offsetBefore;
+            for (int i = 0; i < count; ++i) {
+                o = -o;
+                const double a = context.input[0][i] + o;
+                const double b = context.input[1][i] + o;
+                inputs[i] = stereoSample(a, b);
+                passedDry[at.s] = processRight ? a : b;
+                const double t = enterChain(chain, c, processRight ? b : a, at.s, at.pw, o);
+                detected[i] = std::abs(kDetectorScale * t);
+                delayed[i] = chain.main[at.pr];
+                const int nextS = (at.s + 1) & mask;
+                dryLeaving[i] = chain.dry[nextS];
+                passedLeaving[i] = passedDry[nextS];
+                at.step(mask, halfMask);
+            }
+            at.storeTo(state);
+            state.denormalOffset = o;
+            chain.storeTo(state);
+        }
+
+        double envelopesAfter[kMaxKernelSamples];
+        {
+            double envelope = state.envelopes[kSumEnvelopeLeft];
+            BiquadPair detector(context.detectors[kSumDetectors[0].fast],
+                                context.detectors[kSumDetectors[0].slow]);
+            double o = offsetBefore;
+            for (int i = 0; i < count; ++i) {
+                o = -o;
+                window.push(detected[i]);
+                const double pk = window.take(o);
+                envelope = envelopeStep<AutoRelease>(envelope, pk, detector, c.attackCoef, c.releaseCoef,
+                                                     kSingleBandRelease, 1.0);
+                envelopesAfter[i] = envelope;
+            }
+            window.store();
+            state.envelopes[kSumEnvelopeLeft] = envelope;
+            detector.storeTo(context.detectors[kSumDetectors[0].fast],
+                             context.detectors[kSumDetectors[0].slow]);
+        }
+
         double* outLeft = context.output[0];
         double* outRight = context.output[1];
-        MeterFeed& feed = context.meterFeed;
-
-        RingIndices at(state, mask, halfMask);
-        double o = state.denormalOffset;
-        for (int i = 0; i < context.count; ++i) {
-            o = -o;
-            const double a = inLeft[i] + o;
-            const double b = inRight[i] + o;
-            const double processed = processRight ? b : a;
-            passedDry[at.s] = processRight ? a : b;
-            const double t = enterChain(chain, c, processed, at.s, at.pw, o);
-            window.push(std::abs(kDetectorScale * t));
-            const double pk = window.take(o);
-            const double x = chain.main[at.pr];
-            envelope = envelopeStep<AutoRelease>(envelope, pk, fast, slow, c.attackCoef, c.releaseCoef,
-                                                 kSingleBandRelease, 1.0);
-            const double g = curveGain<RoundKnee>(envelope, c);
-            const int nextS = (at.s + 1) & mask;
-            const double out = leaveChain<BrickWall>(chain, c, x, g, at.s, at.r, nextS);
-            const double passed = c.passedChannelGain * passedDry[nextS];
+        int s = start.s;
+        int r = start.r;
+        for (int i = 0; i < count; ++i) {
+            const double g = curveGain<RoundKnee>(envelopesAfter[i], c);
+            const double out = leaveChain<BrickWall>(chain, c, delayed[i], g, dryLeaving[i], s, r);
+            const double passed = c.passedChannelGain * passedLeaving[i];
+            const double a = inputs[i][0];
+            const double b = inputs[i][1];
             const auto n = static_cast<std::size_t>(i);
             switch (routing) {
             case MonoRouting::BothFromLeft:
                 outLeft[i] = outRight[i] = out;
-                feed.pre[0][n] = feed.pre[1][n] = processed;
+                feed.pre[0][n] = feed.pre[1][n] = a;
                 feed.gain[0][n] = feed.gain[1][n] = g;
                 break;
             case MonoRouting::LeftOnly:
@@ -151,20 +228,23 @@ struct SingleBandLoops {
                 feed.gain[1][n] = g;
                 break;
             }
-            at.step(mask, halfMask);
+            s = (s + 1) & mask;
+            r = (r + 1) & mask;
         }
-        at.storeTo(state);
-        state.denormalOffset = o;
-        chain.storeTo(state);
-        window.store();
-        state.envelopes[kSumEnvelopeLeft] = envelope;
-        context.detectors[kSumDetectors[0].fast] = fast;
-        context.detectors[kSumDetectors[0].slow] = slow;
     }
 
     // Two chains. Unlinked, each has its own detector and envelope (the left
     // one releasing a little faster under automatic release); linked, the
-    // louder channel drives the left detector and one gain serves both.
+    // louder channel drives the left detector and one gain serves both. The
+    // two channels' filters and output stages run side by side as pairs.
+    //
+    // The call runs in three passes over its samples: the filters and the
+    // dry and look-ahead rings; the windows and envelopes; the gains and the
+    // wet rings and outputs. Each pass keeps only its own recursions in
+    // flight, so the processor overlaps consecutive samples instead of
+    // waiting on one long chain per sample; every value is computed as in a
+    // single pass, and every ring entry is read where a single pass would
+    // have read it (after the same writes).
     template <bool Linked, bool AutoRelease, bool RoundKnee, bool BrickWall>
     static void runStereo(KernelContext& context) noexcept
     {
@@ -172,74 +252,118 @@ struct SingleBandLoops {
         KernelState& state = context.state;
         const int mask = context.ringMask;
         const int halfMask = context.halfRingMask;
-        Chain chains[2] = {Chain(context, 0), Chain(context, 1)};
-        // Linked, the left window serves both channels.
-        PeakWindow windows[2] = {context.peakWindow(chains[0].peak, 0, false),
-                                 context.peakWindow(chains[1].peak, 1, false, !Linked)};
-        double envelopes[2] = {state.envelopes[kSumEnvelopeLeft], state.envelopes[kSumEnvelopeRight]};
-        BiquadFilter fast[2] = {context.detectors[kSumDetectors[0].fast],
-                                context.detectors[kSumDetectors[1].fast]};
-        BiquadFilter slow[2] = {context.detectors[kSumDetectors[0].slow],
-                                context.detectors[kSumDetectors[1].slow]};
-        const AutoReleaseShape shapes[2] = {kUnlinkedLeftRelease, kSingleBandRelease};
-        const double linkedScale = c.linkedReleaseScale;
+        const int count = context.count;
+        const double lowExcess = c.lowAdjustGain - 1.0;
+        const double highExcess = c.highAdjustGain - 1.0;
+        const StereoRings rings(context);
         MeterFeed& feed = context.meterFeed;
+        const RingIndices start(state, mask, halfMask);
+        const double offsetBefore = state.denormalOffset;
+        // Linked, the left window serves both channels. (Made before the
+        // first pass moves the stored indices on.)
+        PeakWindow windows[2] = {context.peakWindow(rings.peak[0], 0, false),
+                                 context.peakWindow(rings.peak[1], 1, false, !Linked)};
 
-        RingIndices at(state, mask, halfMask);
-        double o = state.denormalOffset;
-        for (int i = 0; i < context.count; ++i) {
-            o = -o;
-            const auto n = static_cast<std::size_t>(i);
-            const int nextS = (at.s + 1) & mask;
-            double in[2];
-            double t[2];
-            for (int channel = 0; channel < 2; ++channel) {
-                in[channel] = context.input[channel][i] + o;
-                t[channel] = enterChain(chains[channel], c, in[channel], at.s, at.pw, o);
+        // Per sample: the detector input (the tilted sample, 0.1 dB hot),
+        // the look-ahead-delayed tilted sample and the dry sample leaving.
+        StereoSample detected[kMaxKernelSamples];
+        StereoSample delayed[kMaxKernelSamples];
+        StereoSample dryLeaving[kMaxKernelSamples];
+        {
+            StereoSectionState dcBlock(state.sections);
+            StereoTiltState tilt(state.tilt);
+            RingIndices at = start;
+            double o = offsetBefore;
+            for (int i = 0; i < count; ++i) {
+                o = -o;
+                const StereoSample in = loadStereo(context.input[0], context.input[1], i) + o;
+                storeStereo(feed.pre[0].data(), feed.pre[1].data(), i, in);
+                const StereoSample y = dcBlockStep(dcBlock, c.dcBlock, in, o);
+                storeStereo(rings.dry[0], rings.dry[1], at.s, y);
+                const StereoSample t = tiltStep(tilt, c.lowSplit, c.highSplit, lowExcess, highExcess, y, o);
+                storeStereo(rings.main[0], rings.main[1], at.pw, t);
+                detected[i] = kDetectorScale * t;
+                delayed[i] = loadStereo(rings.main[0], rings.main[1], at.pr);
+                const int nextS = (at.s + 1) & mask;
+                dryLeaving[i] = loadStereo(rings.dry[0], rings.dry[1], nextS);
+                at.step(mask, halfMask);
             }
+            at.storeTo(state);
+            state.denormalOffset = o;
+            dcBlock.storeTo(state.sections);
+            tilt.storeTo(state.tilt);
+        }
+
+        // The envelopes after each sample (linked: the left one only).
+        StereoSample envelopesAfter[kMaxKernelSamples];
+        {
+            BiquadPair detectors[2] = {BiquadPair(context.detectors[kSumDetectors[0].fast],
+                                                  context.detectors[kSumDetectors[0].slow]),
+                                       BiquadPair(context.detectors[kSumDetectors[1].fast],
+                                                  context.detectors[kSumDetectors[1].slow])};
+            double envelopes[2] = {state.envelopes[kSumEnvelopeLeft], state.envelopes[kSumEnvelopeRight]};
+            const AutoReleaseShape shapes[2] = {kUnlinkedLeftRelease, kSingleBandRelease};
+            const double linkedScale = c.linkedReleaseScale;
             if constexpr (Linked) {
-                const double v = std::max(std::abs(kDetectorScale * t[0]), std::abs(kDetectorScale * t[1]));
-                windows[0].push(v);
-                const double pk = windows[0].take(o);
-                envelopes[0] = envelopeStep<AutoRelease>(envelopes[0], pk, fast[0], slow[0], c.attackCoef,
-                                                         c.releaseCoef, kSingleBandRelease, linkedScale);
-                const double g = curveGain<RoundKnee>(envelopes[0], c);
-                for (int channel = 0; channel < 2; ++channel) {
-                    const Chain& chain = chains[channel];
-                    context.output[channel][i] =
-                        leaveChain<BrickWall>(chain, c, chain.main[at.pr], g, at.s, at.r, nextS);
-                    feed.pre[static_cast<std::size_t>(channel)][n] = in[channel];
-                    feed.gain[static_cast<std::size_t>(channel)][n] = g;
+                double o = offsetBefore;
+                for (int i = 0; i < count; ++i) {
+                    o = -o;
+                    windows[0].push(std::max(std::abs(detected[i][0]), std::abs(detected[i][1])));
+                    const double pk = windows[0].take(o);
+                    envelopes[0] = envelopeStep<AutoRelease>(envelopes[0], pk, detectors[0], c.attackCoef,
+                                                             c.releaseCoef, kSingleBandRelease, linkedScale);
+                    envelopesAfter[i] = stereoSample(envelopes[0], envelopes[1]);
                 }
             } else {
+                // The channels share nothing, so each runs through the call
+                // on its own, with only its window and detector in registers.
                 for (int channel = 0; channel < 2; ++channel) {
-                    const Chain& chain = chains[channel];
-                    windows[channel].push(std::abs(kDetectorScale * t[channel]));
-                    const double pk = windows[channel].take(o);
-                    double& envelope = envelopes[channel];
-                    envelope = envelopeStep<AutoRelease>(envelope, pk, fast[channel], slow[channel],
-                                                         c.attackCoef, c.releaseCoef, shapes[channel], 1.0);
-                    const double g = curveGain<RoundKnee>(envelope, c);
-                    context.output[channel][i] =
-                        leaveChain<BrickWall>(chain, c, chain.main[at.pr], g, at.s, at.r, nextS);
-                    feed.pre[static_cast<std::size_t>(channel)][n] = in[channel];
-                    feed.gain[static_cast<std::size_t>(channel)][n] = g;
+                    PeakWindow& window = windows[channel];
+                    BiquadPair& detector = detectors[channel];
+                    double envelope = envelopes[channel];
+                    double o = offsetBefore;
+                    for (int i = 0; i < count; ++i) {
+                        o = -o;
+                        window.push(std::abs(detected[i][channel]));
+                        const double pk = window.take(o);
+                        envelope = envelopeStep<AutoRelease>(envelope, pk, detector, c.attackCoef,
+                                                             c.releaseCoef, shapes[channel], 1.0);
+                        envelopesAfter[i][channel] = envelope;
+                    }
+                    envelopes[channel] = envelope;
                 }
             }
-            at.step(mask, halfMask);
+            windows[0].store();
+            if constexpr (!Linked)
+                windows[1].store();
+            for (int channel = 0; channel < 2; ++channel) {
+                detectors[channel].storeTo(context.detectors[kSumDetectors[channel].fast],
+                                           context.detectors[kSumDetectors[channel].slow]);
+            }
+            state.envelopes[kSumEnvelopeLeft] = envelopes[0];
+            state.envelopes[kSumEnvelopeRight] = envelopes[1];
         }
-        at.storeTo(state);
-        state.denormalOffset = o;
-        windows[0].store();
-        if constexpr (!Linked)
-            windows[1].store();
-        for (int channel = 0; channel < 2; ++channel) {
-            chains[channel].storeTo(state);
-            context.detectors[kSumDetectors[channel].fast] = fast[channel];
-            context.detectors[kSumDetectors[channel].slow] = slow[channel];
+
+        int s = start.s;
+        int r = start.r;
+        for (int i = 0; i < count; ++i) {
+            const auto n = static_cast<std::size_t>(i);
+            StereoSample g;
+            if constexpr (Linked) {
+                const double gain = curveGain<RoundKnee>(envelopesAfter[i][0], c);
+                g = stereoSample(gain, gain);
+            } else {
+                g = stereoSample(curveGain<RoundKnee>(envelopesAfter[i][0], c),
+                                 curveGain<RoundKnee>(envelopesAfter[i][1], c));
+            }
+            const StereoSample out = leaveStereo<BrickWall>(rings, c, delayed[i], g, dryLeaving[i], s, r);
+            for (int channel = 0; channel < 2; ++channel) {
+                context.output[channel][i] = out[channel];
+                feed.gain[static_cast<std::size_t>(channel)][n] = g[channel];
+            }
+            s = (s + 1) & mask;
+            r = (r + 1) & mask;
         }
-        state.envelopes[kSumEnvelopeLeft] = envelopes[0];
-        state.envelopes[kSumEnvelopeRight] = envelopes[1];
     }
 };
 

@@ -17,7 +17,10 @@
 // reset and look-ahead change works on, however the window got there.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace qel {
 
@@ -33,45 +36,67 @@ class PeakWindow {
     // ring: the peak ring (halfMask + 1 entries). runs: scratch for
     // runCapacity runs, a power of two larger than the ring. The window
     // spans readIndex up to writeIndex, which advance together.
+    //
+    // The runs lie in one unbroken stretch of the scratch, oldest first, so
+    // every step reaches them through plain pointers. The stretch starts in
+    // the middle, with room for `margin` samples on either side: a window
+    // holds at most a ring's worth of runs, and each sample moves either end
+    // by at most one place. Every `margin` samples it is moved back to the
+    // middle (never, in a kernel's call of at most 128 samples).
     PeakWindow(double* peakRing, PeakRun* runScratch, int runCapacity, int writeIndexAtStart, int readIndex,
                int ringMask) noexcept
-        : ring(peakRing), runs(runScratch), runMask(runCapacity - 1), writeIndex(writeIndexAtStart),
-          halfMask(ringMask), distance((writeIndexAtStart - readIndex) & ringMask)
+        : ring(peakRing), scratch(runScratch), margin((runCapacity - (ringMask + 1)) / 2),
+          writeIndex(writeIndexAtStart), halfMask(ringMask),
+          distance((writeIndexAtStart - readIndex) & ringMask), recentreAt(margin)
     {
-        // The window's older entries, oldest first, as runs.
-        for (int age = -distance; age < 0; ++age) {
-            const double entry = ring[(writeIndex + age) & halfMask];
-            if (count == 0 || runAt(count - 1).value != entry)
-                pushRun({entry, age});
+        // The window's older entries, oldest first, as runs; the ring is
+        // read in the stretches between its wraps.
+        PeakRun* newest = scratch + margin;
+        double newestValue = 0.0;
+        for (int age = -distance; age < 0;) {
+            const int index = (writeIndex + age) & halfMask;
+            const int stretch = std::min(-age, halfMask + 1 - index);
+            const double* entries = ring + index;
+            for (int i = 0; i < stretch; ++i) {
+                if (newest == scratch + margin || newestValue != entries[i]) {
+                    newestValue = entries[i];
+                    *newest = {newestValue, age + i};
+                    ++newest;
+                }
+            }
+            age += stretch;
         }
+        oldest = scratch + margin;
+        end = newest;
     }
 
     PeakWindow(const PeakWindow&) = delete;
     PeakWindow& operator=(const PeakWindow&) = delete;
 
     // Enters v (never negative) at the write index of this sample.
-    void push(double v) noexcept
+    [[gnu::always_inline]] void push(double v) noexcept
     {
+        PeakRun* const first = oldest;
+        PeakRun* top = end;
         int start = now;
-        while (count > 0 && runAt(count - 1).value < v) {
-            start = runAt(count - 1).start;
-            --count;
+        while (top != first && top[-1].value < v) {
+            --top;
+            start = top->start;
         }
-        pushRun({v, start});
+        *top = {v, start};
+        end = top + 1;
         // The read index's entry is raised even where the walk stopped short
         // of it. In a window the walks built alone it is the largest entry
         // and this never happens; a window left by a look-ahead change or
         // another kernel need not be ordered.
-        PeakRun& oldest = runAt(0);
-        if (oldest.value < v) {
+        if (first->value < v) [[unlikely]] {
             const int readAge = now - distance;
-            if (runAt(1).start == readAge + 1) {
-                oldest.value = v;
+            if (first[1].start == readAge + 1) {
+                first->value = v;
             } else {
-                oldest.start = readAge + 1;
-                first = (first - 1) & runMask;
-                ++count;
-                runAt(0) = {v, readAge};
+                first->start = readAge + 1;
+                oldest = first - 1;
+                *oldest = {v, readAge};
             }
         }
     }
@@ -79,18 +104,19 @@ class PeakWindow {
     // Takes the entry at this sample's read index out of the window,
     // answering it raised by the detector's floor (-60 dB) and the engine
     // offset; then both indices move on by one.
-    double take(double offset) noexcept
+    [[gnu::always_inline]] double take(double offset) noexcept
     {
-        PeakRun& oldest = runAt(0);
-        const double pk = oldest.value + 0.0009766 + offset;
+        PeakRun* const first = oldest;
+        const double pk = first->value + 0.0009766 + offset;
         const int next = now - distance + 1;
-        if (count > 1 && runAt(1).start == next) {
-            first = (first + 1) & runMask;
-            --count;
+        if (end - first > 1 && first[1].start == next) {
+            oldest = first + 1;
         } else {
-            oldest.start = next;
+            first->start = next;
         }
         ++now;
+        if (now == recentreAt) [[unlikely]]
+            recentre();
         return pk;
     }
 
@@ -98,33 +124,44 @@ class PeakWindow {
     // entries taken during the call 0, the window's entries their runs.
     void store() noexcept
     {
-        for (int age = -distance; age < now - distance; ++age)
-            ring[(writeIndex + age) & halfMask] = 0.0;
-        for (int run = 0; run < count; ++run) {
-            const PeakRun& current = runAt(run);
-            const int end = run + 1 < count ? runAt(run + 1).start : now;
-            for (int age = current.start; age < end; ++age)
-                ring[(writeIndex + age) & halfMask] = current.value;
-        }
+        const int taken = now;
+        fill(-distance, taken - distance, 0.0);
+        for (const PeakRun* run = oldest; run != end; ++run)
+            fill(run->start, run + 1 != end ? run[1].start : taken, run->value);
     }
 
   private:
-    PeakRun& runAt(int position) noexcept { return runs[(first + position) & runMask]; }
-    void pushRun(PeakRun run) noexcept
+    // The ring entries from age `from` up to (not including) `to`, in the
+    // stretches between its wraps.
+    void fill(int from, int to, double value) noexcept
     {
-        runs[(first + count) & runMask] = run;
-        ++count;
+        while (from < to) {
+            const int index = (writeIndex + from) & halfMask;
+            const int stretch = std::min(to - from, halfMask + 1 - index);
+            std::fill_n(ring + index, stretch, value);
+            from += stretch;
+        }
+    }
+
+    void recentre() noexcept
+    {
+        const std::ptrdiff_t runCount = end - oldest;
+        std::memmove(scratch + margin, oldest, static_cast<std::size_t>(runCount) * sizeof(PeakRun));
+        oldest = scratch + margin;
+        end = oldest + runCount;
+        recentreAt = now + margin;
     }
 
     double* ring;
-    PeakRun* runs;
-    int runMask;
+    PeakRun* scratch;
+    int margin;     // samples either end of the runs may move before a recentre
     int writeIndex; // at the start of the call
     int halfMask;
     int distance; // from the read index to the write index
-    int first = 0;
-    int count = 0;
+    int recentreAt;
     int now = 0; // samples since the start of the call
+    PeakRun* oldest = nullptr;
+    PeakRun* end = nullptr;
 };
 
 } // namespace qel

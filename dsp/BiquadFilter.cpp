@@ -72,10 +72,8 @@ void BiquadFilter::design() noexcept
 
 void BiquadFilter::clearState() noexcept
 {
-    x0 = 0.0;
     x1 = 0.0;
     x2 = 0.0;
-    y0 = 0.0;
     y1 = 0.0;
     y2 = 0.0;
 }

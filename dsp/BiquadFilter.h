@@ -55,6 +55,9 @@ class BiquadFilter {
     static constexpr double initialOffset = 1e-13;
 
   private:
+    // Steps two sections at once; it copies their state in and out.
+    friend class BiquadPair;
+
     double sampleRate;
     double frequency;
     double q;
@@ -66,10 +69,8 @@ class BiquadFilter {
     double b0 = 0.0;
     double b1 = 0.0;
     double b2 = 0.0;
-    double x0 = 0.0;
     double x1 = 0.0;
     double x2 = 0.0;
-    double y0 = 0.0;
     double y1 = 0.0;
     double y2 = 0.0;
 };
@@ -80,13 +81,11 @@ inline double BiquadFilter::processSample(double x) noexcept
 {
     offset = -offset;
     const double input = finiteOrZero(x) + offset;
-    x0 = input;
     const double y = b0 * input + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
     if (!std::isfinite(y)) {
         clearState();
         return 0.0;
     }
-    y0 = y;
     y2 = y1;
     y1 = y + offset;
     x2 = x1;

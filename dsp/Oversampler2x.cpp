@@ -3,54 +3,100 @@
 #include "dsp/FiniteSample.h"
 #include "dsp/HalfbandTaps.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 
 namespace qel {
 
 namespace {
 
-// Two doubles, one SSE2 register on the x86-64 baseline.
+// Two doubles, one SSE2 register on the x86-64 baseline; four, one AVX register.
 using Pair = double __attribute__((vector_size(2 * sizeof(double))));
+using Quad = double __attribute__((vector_size(4 * sizeof(double))));
 
-Pair loadPair(const double* samples) noexcept
+// Unaligned loads and stores. Vectors pass by reference: an AVX vector passed by value outside
+// AVX code would change the calling convention.
+template <class Vector>
+[[gnu::always_inline]] inline Vector& loadVector(Vector& vector, const double* samples) noexcept
 {
-    Pair pair;
-    std::memcpy(&pair, samples, sizeof pair);
-    return pair;
+    std::memcpy(&vector, samples, sizeof vector);
+    return vector;
 }
 
-// The odd-tap half of a halfband filter applied to a history h for count consecutive outputs:
+template <class Vector>
+[[gnu::always_inline]] inline void storeVector(double* samples, const Vector& vector) noexcept
+{
+    std::memcpy(samples, &vector, sizeof vector);
+}
+
+// The odd-tap half of a halfband filter applied to a history h for the outputs from i up to count:
 //   sums[i] = sum over k = 0..63 of tap(127 - 2k) * (h[127 + i - k] + h[i + k])
-// The two samples of each pair sit symmetrically around the centre and share one multiply. Eight
-// outputs are formed together: the loads stay contiguous, the independent sums hide the adder's
-// latency, and each sum still adds its terms in the plain order above.
+// The two samples of each pair sit symmetrically around the centre and share one multiply. Four
+// vectors of outputs are formed together: the loads stay contiguous, the independent sums hide
+// the adder's latency, and each sum still adds its terms in the plain order above, so every
+// vector width gives the same result bit for bit. Returns where it stopped (fewer outputs than
+// four vectors hold are left).
+template <class Vector>
+[[gnu::always_inline]] inline int addHalfbandSums(const double* history,
+                                                  const std::array<double, halfbandOddTapCount>& oddTaps,
+                                                  double* sums, int i, int count) noexcept
+{
+    constexpr int last = halfbandOddTapCount - 1;
+    constexpr int newest = 2 * last + 1;
+    constexpr int width = sizeof(Vector) / sizeof(double);
+    for (; i + 4 * width <= count; i += 4 * width) {
+        Vector sum0 = {};
+        Vector sum1 = {};
+        Vector sum2 = {};
+        Vector sum3 = {};
+        for (int k = 0; k < halfbandOddTapCount; ++k) {
+            const double tap = oddTaps[last - k];
+            const double* newer = history + newest + i - k;
+            const double* older = history + i + k;
+            Vector a;
+            Vector b;
+            sum0 += tap * (loadVector(a, newer) + loadVector(b, older));
+            sum1 += tap * (loadVector(a, newer + width) + loadVector(b, older + width));
+            sum2 += tap * (loadVector(a, newer + 2 * width) + loadVector(b, older + 2 * width));
+            sum3 += tap * (loadVector(a, newer + 3 * width) + loadVector(b, older + 3 * width));
+        }
+        storeVector(sums + i, sum0);
+        storeVector(sums + i + width, sum1);
+        storeVector(sums + i + 2 * width, sum2);
+        storeVector(sums + i + 3 * width, sum3);
+    }
+    return i;
+}
+
+// The same sums four at a time on a processor with AVX (no FMA: a fused multiply-add would round
+// differently). Only called once the processor has been found to have it.
+__attribute__((target("avx"))) int addHalfbandSumsAvx(const double* history,
+                                                      const std::array<double, halfbandOddTapCount>& oddTaps,
+                                                      double* sums, int count) noexcept
+{
+    return addHalfbandSums<Quad>(history, oddTaps, sums, 0, count);
+}
+
+bool processorHasAvx() noexcept
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx");
+}
+
+// Decided once when the library loads, so the audio thread only reads a flag.
+const bool useAvx = processorHasAvx();
+
 void computeHalfbandSums(const double* history, const std::array<double, halfbandOddTapCount>& oddTaps,
                          double* sums, int count) noexcept
 {
     constexpr int last = halfbandOddTapCount - 1;
     constexpr int newest = 2 * last + 1;
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        Pair sum0 = {};
-        Pair sum2 = {};
-        Pair sum4 = {};
-        Pair sum6 = {};
-        for (int k = 0; k < halfbandOddTapCount; ++k) {
-            const double tap = oddTaps[last - k];
-            const double* newer = history + newest + i - k;
-            const double* older = history + i + k;
-            sum0 += tap * (loadPair(newer) + loadPair(older));
-            sum2 += tap * (loadPair(newer + 2) + loadPair(older + 2));
-            sum4 += tap * (loadPair(newer + 4) + loadPair(older + 4));
-            sum6 += tap * (loadPair(newer + 6) + loadPair(older + 6));
-        }
-        std::memcpy(sums + i, &sum0, sizeof sum0);
-        std::memcpy(sums + i + 2, &sum2, sizeof sum2);
-        std::memcpy(sums + i + 4, &sum4, sizeof sum4);
-        std::memcpy(sums + i + 6, &sum6, sizeof sum6);
-    }
+    int i = useAvx ? addHalfbandSumsAvx(history, oddTaps, sums, count) : 0;
+    i = addHalfbandSums<Pair>(history, oddTaps, sums, i, count);
     for (; i < count; ++i) {
         double sum = 0.0;
         for (int k = 0; k < halfbandOddTapCount; ++k) {
@@ -58,6 +104,15 @@ void computeHalfbandSums(const double* history, const std::array<double, halfban
         }
         sums[i] = sum;
     }
+}
+
+// finiteOrZero on a pair: a lane whose magnitude is not at most the largest double (NaN or
+// infinite) becomes 0.
+Pair finiteOrZeroPair(Pair samples) noexcept
+{
+    const __m128d largest = _mm_set1_pd(std::numeric_limits<double>::max());
+    const __m128d magnitude = _mm_andnot_pd(_mm_set1_pd(-0.0), samples);
+    return _mm_and_pd(samples, _mm_cmple_pd(magnitude, largest));
 }
 
 // Appends count samples (non-finite ones as silence) behind end, first moving the last reach
@@ -71,7 +126,12 @@ double* appendToHistory(std::array<double, size>& history, int& end, int reach, 
         end = reach;
     }
     double* first = history.data() + end;
-    for (int i = 0; i < count; ++i) {
+    int i = 0;
+    for (; i + 2 <= count; i += 2) {
+        Pair pair;
+        storeVector(first + i, finiteOrZeroPair(loadVector(pair, samples + i)));
+    }
+    for (; i < count; ++i) {
         first[i] = finiteOrZero(samples[i]);
     }
     end += count;
@@ -135,7 +195,15 @@ void Oversampler2x::downsample(double* buffer, int count2x) noexcept
         const double* history = inputs - decimatorReach;
         // The sums reach from v[2i - 256] up to v[2i - 2] of the last pair.
         const int evenCount = decimatorReach / 2 - 1 + pairs;
-        for (int t = 0; t < evenCount; ++t) {
+        int t = 0;
+        for (; t + 2 <= evenCount; t += 2) {
+            Pair first;
+            Pair second;
+            loadVector(first, history + 2 * t);
+            loadVector(second, history + 2 * t + 2);
+            storeVector(decimatorEvenSamples.data() + t, Pair(_mm_unpacklo_pd(first, second)));
+        }
+        for (; t < evenCount; ++t) {
             decimatorEvenSamples[t] = history[2 * t];
         }
         computeHalfbandSums(decimatorEvenSamples.data(), halfbandDecimatorOddTaps, halfbandSums.data(),
@@ -153,9 +221,7 @@ void Oversampler2x::delayInput(double* buffer, int count) noexcept
     for (int done = 0; done < count; done += historyRoom) {
         const int chunk = std::min(historyRoom, count - done);
         const double* inputs = appendInterpolatorInputs(buffer + done, chunk);
-        for (int i = 0; i < chunk; ++i) {
-            buffer[done + i] = inputs[i - plainDelaySamples];
-        }
+        std::copy_n(inputs - plainDelaySamples, chunk, buffer + done);
     }
 }
 
@@ -164,9 +230,7 @@ void Oversampler2x::delayOutput(double* buffer, int count) noexcept
     for (int done = 0; done < count; done += historyRoom) {
         const int chunk = std::min(historyRoom, count - done);
         const double* inputs = appendDecimatorInputs(buffer + done, chunk);
-        for (int i = 0; i < chunk; ++i) {
-            buffer[done + i] = inputs[i - plainDelaySamples];
-        }
+        std::copy_n(inputs - plainDelaySamples, chunk, buffer + done);
     }
 }
 

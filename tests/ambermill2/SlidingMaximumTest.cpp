@@ -73,15 +73,23 @@ double valueOf(Shape shape, int sample, Random& random)
 
 TEST(SlidingMaximumTest, RunsGiveTheWalksPeaksAndRing)
 {
-    constexpr int kCapacity = 2048; // runs, larger than any half ring
-    std::vector<PeakRun> runs(kCapacity);
     Random random(0xC0FFEEu);
-    for (int halfSize : {64, 256, 1024}) {
+    // Run scratch far larger than the ring, and only twice as large: there
+    // a call's runs drift to the scratch's ends and are moved back.
+    struct Sizes {
+        int halfSize;
+        int capacity;
+    };
+    for (const Sizes sizes : {Sizes{64, 2048}, Sizes{256, 2048}, Sizes{1024, 2048}, Sizes{64, 128}}) {
+        const int halfSize = sizes.halfSize;
+        const int capacity = sizes.capacity;
+        std::vector<PeakRun> runs(static_cast<std::size_t>(capacity));
         const int halfMask = halfSize - 1;
         for (Shape shape : {Shape::Noise, Shape::Rising, Shape::Falling, Shape::Steps, Shape::Sine}) {
             for (int trial = 0; trial < 20; ++trial) {
-                SCOPED_TRACE("half size " + std::to_string(halfSize) + " shape " +
-                             std::to_string(static_cast<int>(shape)) + " trial " + std::to_string(trial));
+                SCOPED_TRACE("half size " + std::to_string(halfSize) + " capacity " +
+                             std::to_string(capacity) + " shape " + std::to_string(static_cast<int>(shape)) +
+                             " trial " + std::to_string(trial));
                 // Any content: unordered values and zeros.
                 std::vector<double> walked(static_cast<std::size_t>(halfSize));
                 for (double& entry : walked)
@@ -94,7 +102,7 @@ TEST(SlidingMaximumTest, RunsGiveTheWalksPeaksAndRing)
                 // Several calls of different lengths, as sub-blocks come.
                 for (int call = 0; call < 4; ++call) {
                     const int count = 1 + random.below(128);
-                    PeakWindow window(ring.data(), runs.data(), kCapacity, writeIndex, readIndex, halfMask);
+                    PeakWindow window(ring.data(), runs.data(), capacity, writeIndex, readIndex, halfMask);
                     for (int i = 0; i < count; ++i, ++sample) {
                         const double v = valueOf(shape, sample, random);
                         const double offset = (sample % 2 == 0 ? 1e-16 : -1e-16);

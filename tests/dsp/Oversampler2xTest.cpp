@@ -451,5 +451,34 @@ TEST(Oversampler2xTest, NonFiniteSamplesEnterAsSilence)
     }
 }
 
+// The interpolated points are the odd-tap sums added in one fixed order, whatever vector width
+// the processor offers for a stretch of outputs (wide blocks, pairs, single outputs): the
+// plug-ins rely on the same input giving the same bits on every machine.
+TEST(Oversampler2xTest, InterpolatedPointsAreTheSumsInTheirPlainOrder)
+{
+    std::mt19937 random(17);
+    Oversampler2x oversampler;
+    std::vector<double> history(tapReach + 1, 0.0); // the silence before the first input
+    for (const int length : {64, 45, 16, 8, 7, 1, 100}) {
+        SCOPED_TRACE(testing::Message() << "length " << length);
+        const std::vector<double> in = noise(random, length);
+        const std::size_t first = history.size();
+        history.insert(history.end(), in.begin(), in.end());
+        std::vector<double> out = in;
+        out.resize(2 * in.size());
+        oversampler.upsample(out.data(), length);
+        // The interpolator reaches 128 host samples back from this call's first input.
+        const double* reach = history.data() + first - (tapReach + 1);
+        for (int i = 0; i < length; ++i) {
+            double sum = 0.0;
+            for (int k = 0; k < halfbandOddTapCount; ++k) {
+                sum += halfbandInterpolatorOddTaps[static_cast<std::size_t>(halfbandOddTapCount - 1 - k)] *
+                       (reach[tapReach + i - k] + reach[i + k]);
+            }
+            ASSERT_EQ(out[2 * static_cast<std::size_t>(i)], sum) << "output " << i;
+        }
+    }
+}
+
 } // namespace
 } // namespace qel
