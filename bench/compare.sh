@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Times Ambermill2's kernel paths beside other Linux VST 2.4 dynamics
-# plug-ins, all measured the same way by `qelhost bench` in one run on one
-# machine: stereo noise with transients, 44100 Hz, blocks of 512, only the
-# process calls timed, best of several runs. The other plug-ins come from
-# Debian (lsp-plugins-vst, zam-plugins), are installed when missing and run
-# at their defaults as black boxes.
+# Times Ambermill2's kernel paths (and a few of the first edition and of
+# Pebblemill) beside other Linux VST 2.4 dynamics plug-ins, all measured the
+# same way by `qelhost bench` in one run on one machine: stereo noise with
+# transients, 44100 Hz, blocks of 512, only the process calls timed, best of
+# several runs. The other plug-ins come from Debian (lsp-plugins-vst,
+# zam-plugins), are installed when missing and run at their defaults as
+# black boxes.
 #   bench/compare.sh [--runs N] [--seconds S] [--build DIR]
 # (DIR: the build folder to use, build/ by default)
 set -euo pipefail
@@ -18,15 +19,17 @@ while [ $# -gt 0 ]; do
     --runs) runs=$2; shift 2 ;;
     --seconds) seconds=$2; shift 2 ;;
     --build) build=$2; shift 2 ;;
-    -h|--help) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "compare.sh: unknown argument '$1' (see --help)" >&2; exit 2 ;;
   esac
 done
 
 "$root/scripts/setup.sh" "$build"
-"$root/scripts/build.sh" "$build" qelhost QelAmbermill2
+"$root/scripts/build.sh" "$build" qelhost QelAmbermill2 QelAmbermill QelPebblemill
 qelhost="$build/tools/qelhost"
 ours=$(find "$build" -name QelAmbermill2.so -print -quit)
+first_edition=$(find "$build" -name QelAmbermill.so -print -quit)
+pebblemill=$(find "$build" -name QelPebblemill.so -print -quit)
 
 # The comparison plug-ins, as root or through sudo.
 missing=()
@@ -110,6 +113,14 @@ ambermill "Ambermill2 stereo unlinked multiband"     "mode=1" "mono stereo=1" "l
 ambermill "Ambermill2 stereo linked multiband"       "mode=1" "mono stereo=1" "link=1" "fat=0" "brickwall=0"
 ambermill "Ambermill2 stereo linked multiband FAT"   "mode=1" "mono stereo=1" "link=1" "fat=1" "brickwall=0"
 ambermill "Ambermill2 stereo linked multiband FAT BW" "mode=1" "mono stereo=1" "link=1" "fat=1" "brickwall=1"
+# The first edition runs the same kernels on rings a quarter the size and
+# without FAT; Pebblemill is its own, smaller engine.
+measure "Ambermill stereo linked single-band" "$first_edition" --set "process=1" --set "l r=0" --set "mode=0" \
+  --set "mono stereo=1" --set "link=1" --set "brickwall=0"
+measure "Ambermill stereo linked multiband BW" "$first_edition" --set "process=1" --set "l r=0" --set "mode=1" \
+  --set "mono stereo=1" --set "link=1" --set "brickwall=1"
+measure "Pebblemill mono"            "$pebblemill" --set "process=1" --set "stereo-mono=0"
+measure "Pebblemill stereo linked"   "$pebblemill" --set "process=1" --set "stereo-mono=1" --set "link=1"
 measure "LSP Limiter Stereo (defaults)"    "$lsp_limiter"
 measure "LSP Compressor Stereo (defaults)" "$lsp_compressor"
 measure "ZamCompX2 (defaults)"             "$zam_compressor"
