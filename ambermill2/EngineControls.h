@@ -11,19 +11,10 @@
 #include <cstdint>
 
 #include "ambermill2/ParameterRow.h"
-#include "ambermill2/RelaxedAtomic.h"
+#include "dsp/RelaxedAtomic.h"
+#include "dsp/SharedCoefficients.h"
 
 namespace qel {
-
-// Normalised coefficients of one second-order section (a0 divided out),
-// used as y = b0*x + b1*x1 + b2*x2 - a1*y1 - a2*y2.
-struct SharedCoefficients {
-    RelaxedAtomic<double> b0;
-    RelaxedAtomic<double> b1;
-    RelaxedAtomic<double> b2;
-    RelaxedAtomic<double> a1;
-    RelaxedAtomic<double> a2;
-};
 
 struct EngineControls {
     // The host rate the engine runs from, Hz; always inside 22050..192000.

@@ -10,8 +10,8 @@
 #include <array>
 #include <cstdint>
 
-#include "ambermill2/EngineControls.h" // SharedCoefficients
-#include "ambermill2/RelaxedAtomic.h"
+#include "dsp/RelaxedAtomic.h"
+#include "dsp/SharedCoefficients.h"
 #include "pebblemill/PebblemillParameterTable.h"
 
 namespace qel {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "ambermill2/FixedDecimalText.h"
+#include "host/FixedDecimalText.h"
 
 namespace qel {
 

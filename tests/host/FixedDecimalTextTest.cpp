@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "ambermill2/FixedDecimalText.h"
+#include "host/FixedDecimalText.h"
 
 namespace qel::test {
 namespace {

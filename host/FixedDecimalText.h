@@ -1,6 +1,6 @@
 // Numbers with a fixed count of decimals for parameter displays and the
-// editor's readouts: " Drive " shows 12.00, " LowFreq " 25.0, " HighFreq "
-// 16000. Any thread.
+// editors' readouts (a drive of 12.00 dB, a frequency of 25.0 or 16000 Hz).
+// Any thread.
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "ambermill2/FixedDecimalText.h"
+#include "host/FixedDecimalText.h"
 
 #include <cmath>
 
