@@ -17,7 +17,7 @@ namespace qel {
 namespace firstEditionTable {
 
 using R = ParameterRole;
-using P = HostProperty;
+using P = ParameterKind;
 
 // This edition's index carries Ambermill2's parameter ambermill2Index: the
 // same name, label, display, global flag, host property and mapping.

@@ -17,7 +17,7 @@ namespace qel {
 
 // Any index outside an edition's table reads as a spare: "-", "-", no text, 0.
 inline constexpr ParameterRow kSpareParameterRow{-1, ParameterRole::SpareZero, "-", "-", DisplayRule{}, false,
-                                                 HostProperty::None};
+                                                 ParameterKind::Continuous};
 
 struct Edition {
     int32_t uniqueId;

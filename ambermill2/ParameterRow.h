@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <span>
 
+#include "host/ParameterKind.h"
+
 namespace qel {
 
 // What a parameter does in the engine. The numbers are Ambermill2's
@@ -94,10 +96,6 @@ constexpr DisplayRule channelPairText(const char* mono, const char* stereo, cons
 constexpr DisplayRule numberText(int32_t decimals) { return {DisplayKind::Number, "", "", "", 0.0f, 0.0f, decimals}; }
 constexpr DisplayRule overCountText() { return {DisplayKind::OverCount, "", "", "", 0.0f, 0.0f, 0}; }
 
-// What effGetParameterProperties reports: nothing, an on/off switch, or a
-// stepped choice of integers 0..2 or 0..3.
-enum class HostProperty : uint8_t { None, Switch, Choice0To2, Choice0To3 };
-
 struct ParameterRow {
     int32_t index;
     ParameterRole role;
@@ -105,7 +103,7 @@ struct ParameterRow {
     const char* label;
     DisplayRule display;
     bool global;  // written into every preset when it changes
-    HostProperty property;
+    ParameterKind kind;  // how a host steps it
 };
 
 // Row i of a table must describe parameter index i.
