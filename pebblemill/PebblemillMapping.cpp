@@ -106,11 +106,16 @@ float Pebblemill::applyParameter(int32_t index, float x)
     namespace p = pebblemill;
     float kept = x;
     switch (index) {
-    case p::kProcess:
+    case p::kProcess: {
+        // When the kernels change, start them from silence with no over
+        // pending. Hosts and preset recalls re-send unchanged values, some
+        // on every block; clearing then would cut a ring's length of audio.
+        const int32_t wasOn = controls.processOn;
         controls.processOn = switchOf(x);
-        // The kernels change: start them from silence, with no over pending.
-        requestReset(kClearRings);
+        if (controls.processOn != wasOn)
+            requestReset(kClearRings);
         break;
+    }
     case p::kStereoMono:
         controls.stereoValue = x;
         break;

@@ -408,16 +408,24 @@ TEST_F(PebblemillTest, SilenceNeverLeavesDenormalNumbers)
     EXPECT_NE(std::fpclassify(static_cast<double>(plugin->engineControls().meterLeft.load())), FP_SUBNORMAL);
 }
 
-TEST_F(PebblemillTest, SettingProcessClearsTheRingsAtTheNextBlock)
+TEST_F(PebblemillTest, SwitchingProcessClearsTheRingsAtTheNextBlock)
 {
     choose(*plugin, KernelSetup::StereoUnlinked);
     plugin->run(sine(1000, 440.0, 0.5), sine(1000, 440.0, 0.5));
-    // From another thread: the audio thread carries it out.
+    // Re-sent unchanged, as hosts and preset recalls do: the audio on its
+    // way out keeps coming.
     plugin->setParameter(0, 1.0f);
+    EXPECT_FALSE(plugin->hasPendingResets());
+    auto kept = plugin->run(Signal(63, 0.0), Signal(63, 0.0));
+    EXPECT_GT(peakOf(kept[0]), 0.1);
+
+    plugin->run(sine(1000, 440.0, 0.5), sine(1000, 440.0, 0.5));
+    // Switched, from another thread: the audio thread carries it out.
+    plugin->setParameter(0, 0.0f);
     EXPECT_TRUE(plugin->hasPendingResets());
     auto out = plugin->run(Signal(63, 0.0), Signal(63, 0.0));
     EXPECT_FALSE(plugin->hasPendingResets());
-    // What was on its way out is gone; only the filters' own tails follow.
+    // What was on its way out is gone; the pass-through's dry ring is empty.
     EXPECT_LT(peakOf(out[0]), 1e-9);
     EXPECT_LT(peakOf(out[1]), 1e-9);
 }
