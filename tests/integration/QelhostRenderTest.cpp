@@ -396,10 +396,16 @@ TEST_F(QelhostRenderTest, RefusalsLeaveNoOutputFile)
          "no state chunk"},
         {"not a plug-in", inputFlac, input, output, {}, "cannot open"},
         {"output folder missing", kDelayModule, input, scratch.path("no/such/folder/out.wav"), {}, "cannot create"},
+        {"input is a folder", kDelayModule, scratch.path("."), output, {}, "is a directory"},
+        // The state is written after the audio and would replace it.
+        {"state in the output's place, spelled differently", kDelayModule, input, output,
+         {"--save-state", scratch.path("../files/./out.wav")}, "must not name"},
+        {"state into a folder", kDelayModule, input, output, {"--save-state", scratch.path(".")}, "is a directory"},
 #ifdef QEL_AMBERMILL2_LIBRARY
         {"missing state file", kAmbermill2, input, output, {"--load-state", scratch.path("none.chunk")},
          "cannot read"},
         {"state of another plug-in", kAmbermill2, input, output, {"--load-state", notAudio}, "refused the state"},
+        {"state file is a folder", kAmbermill2, input, output, {"--load-state", scratch.path(".")}, "is a directory"},
         {"unknown preset of ours", kAmbermill2, input, output, {"--preset", "Mix First Aid 9"}, "no preset named"},
         {"ambiguous parameter name", kAmbermill2, input, output, {"--set", "-=0.5"}, "more than one parameter"},
 #endif
@@ -415,6 +421,28 @@ TEST_F(QelhostRenderTest, RefusalsLeaveNoOutputFile)
         EXPECT_EQ(scratch.names(), before);
         EXPECT_EQ(fileBytes(input), inputBytes);
     }
+}
+
+// Samples that are not numbers in the input are named in a warning and kept
+// out of the input levels, which would otherwise read as silence.
+TEST_F(QelhostRenderTest, WarnsOfInputSamplesThatAreNotNumbers)
+{
+    std::vector<float> samples = testSignal(4000, 2);
+    samples[200] = std::nanf("");
+    samples[301] = -INFINITY;
+    const std::string input = scratch.path("nan.wav");
+    ASSERT_TRUE(writeAudio(input, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 44100, 2, samples));
+    const CommandResult result = render(kDelayModule, input, scratch.path("out.wav"));
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_NE(result.err.find("warning: " + input + " holds 2 samples that are not numbers"), std::string::npos)
+        << result.err;
+    const std::size_t row = result.out.find("\n  both ");
+    ASSERT_NE(row, std::string::npos) << result.out;
+    std::istringstream fields(result.out.substr(row + std::strlen("\n  both ")));
+    double peakIn = 0, rmsIn = 0;
+    fields >> peakIn >> rmsIn;
+    EXPECT_TRUE(std::isfinite(peakIn) && std::isfinite(rmsIn)) << result.out;
+    EXPECT_LT(rmsIn, peakIn);
 }
 
 TEST_F(QelhostRenderTest, ReplacesAnExistingOutputAndPrintsTheSummary)

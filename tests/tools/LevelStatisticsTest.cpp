@@ -45,5 +45,21 @@ TEST(LevelStatisticsTest, SilenceAndNothingShowAsMinusInfinity)
     EXPECT_EQ(LevelStatistics::formatDb(0.004, 5), " 0.00");
 }
 
+TEST(LevelStatisticsTest, LeavesOutAndCountsSamplesThatAreNotNumbers)
+{
+    const std::vector<float> clean = {0.5f, -0.25f, -0.5f, 0.25f};
+    std::vector<float> spoilt = {0.5f, -0.25f, std::nanf(""), INFINITY, -0.5f, 0.25f};
+    LevelStatistics expected(2);
+    expected.add(clean.data(), 2);
+    LevelStatistics levels(2);
+    levels.add(spoilt.data(), 3);
+    EXPECT_EQ(levels.nonFiniteSamples(), 2);
+    EXPECT_EQ(expected.nonFiniteSamples(), 0);
+    for (int32_t channel : {0, 1, -1}) {
+        EXPECT_DOUBLE_EQ(levels.peakDb(channel), expected.peakDb(channel)) << channel;
+        EXPECT_NEAR(levels.rmsDb(channel), expected.rmsDb(channel), 1e-9) << channel;
+    }
+}
+
 }  // namespace
 }  // namespace qel

@@ -9,7 +9,8 @@ namespace qel {
 
 LevelStatistics::LevelStatistics(int32_t channels)
     : peaks(static_cast<std::size_t>(std::max(channels, 0)), 0.0),
-      sumsOfSquares(static_cast<std::size_t>(std::max(channels, 0)), 0.0)
+      sumsOfSquares(static_cast<std::size_t>(std::max(channels, 0)), 0.0),
+      sampleCounts(static_cast<std::size_t>(std::max(channels, 0)), 0)
 {
 }
 
@@ -21,11 +22,15 @@ void LevelStatistics::add(const float* interleaved, int64_t frames)
     for (int64_t frame = 0; frame < frames; ++frame) {
         for (std::size_t channel = 0; channel < channelCount; ++channel) {
             const double sample = interleaved[static_cast<std::size_t>(frame) * channelCount + channel];
+            if (!std::isfinite(sample)) {
+                ++nonFiniteCount;
+                continue;
+            }
             peaks[channel] = std::max(peaks[channel], std::fabs(sample));
             sumsOfSquares[channel] += sample * sample;
+            ++sampleCounts[channel];
         }
     }
-    frameCount += frames;
 }
 
 double LevelStatistics::peakDb(int32_t channel) const
@@ -43,13 +48,15 @@ double LevelStatistics::peakDb(int32_t channel) const
 double LevelStatistics::rmsDb(int32_t channel) const
 {
     double sum = 0.0;
-    int64_t count = frameCount;
+    int64_t count = 0;
     if (channel < 0) {
         for (double channelSum : sumsOfSquares)
             sum += channelSum;
-        count *= channels();
+        for (int64_t channelCount : sampleCounts)
+            count += channelCount;
     } else if (channel < channels()) {
         sum = sumsOfSquares[static_cast<std::size_t>(channel)];
+        count = sampleCounts[static_cast<std::size_t>(channel)];
     }
     if (count <= 0 || !(sum > 0.0))
         return -std::numeric_limits<double>::infinity();

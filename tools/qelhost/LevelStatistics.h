@@ -12,7 +12,10 @@ class LevelStatistics {
 public:
     explicit LevelStatistics(int32_t channels);
 
+    // Samples that are not finite numbers (NaN, infinity) are counted and
+    // left out of the levels, which they would otherwise swamp or blank.
     void add(const float* interleaved, int64_t frames);
+    int64_t nonFiniteSamples() const { return nonFiniteCount; }
 
     int32_t channels() const { return static_cast<int32_t>(peaks.size()); }
     // Levels in dBFS (1.0 = 0 dBFS); minus infinity for silence. channel -1
@@ -26,7 +29,8 @@ public:
 private:
     std::vector<double> peaks;
     std::vector<double> sumsOfSquares;
-    int64_t frameCount = 0;
+    std::vector<int64_t> sampleCounts;
+    int64_t nonFiniteCount = 0;
 };
 
 }  // namespace qel

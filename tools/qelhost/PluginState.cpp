@@ -1,5 +1,6 @@
 #include "tools/qelhost/PluginState.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,6 +34,12 @@ bool loadStateFile(PluginHost& host, const std::string& path, std::string& error
 {
     if (!keepsChunks(host, error))
         return false;
+    // A folder opens as a stream on Linux and reports a nonsense size.
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+        error = "cannot read " + path + ": it is a directory";
+        return false;
+    }
     std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file) {
         error = "cannot read " + path + ": " + std::strerror(errno);

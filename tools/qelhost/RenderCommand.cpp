@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
@@ -44,7 +45,8 @@ constexpr const char* kRenderUsage =
     "usage: qelhost render PLUGIN.so IN OUT [options]\n"
     "Runs the audio file IN through the VST 2.4 plug-in PLUGIN.so and writes OUT,\n"
     "aligned with IN sample for sample (the plug-in's latency is compensated) and\n"
-    "of the same length, at IN's sample rate. A mono file gives a mono file.\n"
+    "of the same length, at IN's sample rate. IN is mono or stereo; a mono file\n"
+    "gives a mono file.\n"
     "OUT's type follows its extension (.wav, .aiff, .flac, ...), else IN's type.\n"
     "\n"
     "options:\n"
@@ -157,6 +159,34 @@ bool isDirectory(const std::string& path)
 {
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// The path with its folder resolved (links, "." and ".."), for files that
+// need not exist yet; false when the folder does not exist.
+bool resolvedPath(const std::string& path, std::string& resolved)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    char* folderPath = ::realpath(folder.c_str(), nullptr);
+    if (folderPath == nullptr)
+        return false;
+    resolved = std::string(folderPath) + "/" + name;
+    std::free(folderPath);
+    return true;
+}
+
+// Whether two paths will name the same file once written: the same existing
+// file, or the same name in the same folder however spelled ("./out.wav"
+// and "out.wav" before either exists).
+bool samePlace(const std::string& first, const std::string& second)
+{
+    if (sameFile(first, second))
+        return true;
+    std::string firstResolved;
+    std::string secondResolved;
+    return resolvedPath(first, firstResolved) && resolvedPath(second, secondResolved) &&
+           firstResolved == secondResolved;
 }
 
 // The libsndfile format of the output: the container from OUT's extension
@@ -333,7 +363,7 @@ void printSummary(const RenderOptions& options, const std::string& effectName, c
                 input.channels() == 1 ? "mono" : "stereo", AudioFile::sampleTypeName(outputFormat).c_str(),
                 AudioFile::containerName(outputFormat).c_str());
     std::printf("  Latency:  %d samples, compensated\n", result.latency);
-    if (result.seconds > 0.0)
+    if (result.frames > 0 && result.seconds > 0.0)
         std::printf("  Time:     %.3f s in the plug-in (%.1fx real time)\n", result.seconds, duration / result.seconds);
     if (!options.saveStatePath.empty())
         std::printf("  State:    saved to %s\n", options.saveStatePath.c_str());
@@ -363,6 +393,10 @@ int runRenderCommand(const std::vector<std::string>& arguments)
         return parsed;
 
     std::string error;
+    if (isDirectory(options.inputPath)) {
+        fail("cannot read " + options.inputPath + ": it is a directory");
+        return kExitFailure;
+    }
     std::unique_ptr<AudioFile> input = AudioFile::openForReading(options.inputPath, error);
     if (input == nullptr) {
         fail("cannot read " + options.inputPath + ": " + error);
@@ -385,10 +419,16 @@ int runRenderCommand(const std::vector<std::string>& arguments)
         fail(options.outputPath + " is a directory");
         return kExitFailure;
     }
-    if (!options.saveStatePath.empty() &&
-        (sameFile(options.saveStatePath, options.inputPath) || options.saveStatePath == options.outputPath ||
-         sameFile(options.saveStatePath, options.outputPath))) {
+    // The state is written last: a state file in the output's place would
+    // replace the rendered audio.
+    if (!options.saveStatePath.empty() && (samePlace(options.saveStatePath, options.inputPath) ||
+                                           samePlace(options.saveStatePath, options.outputPath))) {
         fail("--save-state must not name the input or output audio file");
+        return kExitFailure;
+    }
+    // Found now rather than after the render, when the output is in place.
+    if (!options.saveStatePath.empty() && isDirectory(options.saveStatePath)) {
+        fail("--save-state " + options.saveStatePath + " is a directory");
         return kExitFailure;
     }
     int outputFormat = 0;
@@ -464,6 +504,10 @@ int runRenderCommand(const std::vector<std::string>& arguments)
         std::fprintf(stderr, "qelhost: render: warning: %s ended after %lld of the %lld frames its header announces\n",
                      options.inputPath.c_str(), static_cast<long long>(result.frames),
                      static_cast<long long>(input->frames()));
+    if (inputLevels.nonFiniteSamples() > 0)
+        std::fprintf(stderr, "qelhost: render: warning: %s holds %lld samples that are not numbers; "
+                     "its levels leave them out\n", options.inputPath.c_str(),
+                     static_cast<long long>(inputLevels.nonFiniteSamples()));
     if (result.nonFiniteSamples > 0)
         std::fprintf(stderr, "qelhost: render: warning: the plug-in produced %lld samples that are not numbers; "
                      "they were written as silence\n", static_cast<long long>(result.nonFiniteSamples));
