@@ -392,6 +392,7 @@ TEST_F(QelhostRenderTest, RefusalsLeaveNoOutputFile)
          "refusing to overwrite"},
         {"float into FLAC", kDelayModule, input, scratch.path("out.flac"), {"--format", "float"}, "FLAC"},
         {"unknown format", kDelayModule, input, output, {"--format", "mp3"}, "--format"},
+        {"output type not writable", kDelayModule, input, scratch.path("out.xyz"), {}, "cannot write a .xyz file"},
         {"state of a plug-in without chunks", kDelayModule, input, output, {"--save-state", scratch.path("s.chunk")},
          "no state chunk"},
         {"not a plug-in", inputFlac, input, output, {}, "cannot open"},

@@ -47,7 +47,8 @@ constexpr const char* kRenderUsage =
     "aligned with IN sample for sample (the plug-in's latency is compensated) and\n"
     "of the same length, at IN's sample rate. IN is mono or stereo; a mono file\n"
     "gives a mono file.\n"
-    "OUT's type follows its extension (.wav, .aiff, .flac, ...), else IN's type.\n"
+    "OUT's type follows its extension (.wav, .aiff, .flac, ...); without one,\n"
+    "IN's type. An extension of no type libsndfile writes is refused.\n"
     "\n"
     "options:\n"
     "  --preset NAME|NUMBER  select a preset (qelhost info lists them)\n"
@@ -194,8 +195,19 @@ bool samePlace(const std::string& first, const std::string& second)
 bool chooseOutputFormat(const RenderOptions& options, const AudioFile& input, int& format, std::string& error)
 {
     int container = AudioFile::containerForPath(options.outputPath);
-    if (container == 0)
+    if (container == 0) {
+        // A name like out.mp3 asks for a type this tool cannot write; WAV
+        // data under that name would only mislead the next program.
+        const std::size_t slash = options.outputPath.rfind('/');
+        const std::size_t dot = options.outputPath.rfind('.');
+        if (dot != std::string::npos && (slash == std::string::npos || dot > slash + 1) &&
+            dot + 1 < options.outputPath.size()) {
+            error = "cannot write a " + options.outputPath.substr(dot) + " file; name OUT .wav, .aiff, .flac, " +
+                    "or another type libsndfile writes";
+            return false;
+        }
         container = input.format() & SF_FORMAT_TYPEMASK;
+    }
     const int32_t channels = input.channels();
     int sampleType = SF_FORMAT_FLOAT;
     if (options.sampleFormat == SampleFormatChoice::input) {
