@@ -33,8 +33,8 @@ inline constexpr std::array<FactoryConstant, 2> ambermillFactoryConstants{{
 }};
 
 // Presets 8 to 13 by their position in the bank (0-based 7 to 12).
-inline constexpr int32_t kAmbermillFirstBandReleasePreset = 7;  // "Mix Finalize 1"
-inline constexpr int32_t kAmbermillLastBandReleasePreset = 12;  // "Mix heavyDriven Tape"
+inline constexpr int32_t kAmbermillFirstBandReleasePreset = 7;                 // "Mix Finalize 1"
+inline constexpr int32_t kAmbermillLastBandReleasePreset = 12;                 // "Mix heavyDriven Tape"
 inline constexpr FactoryConstant ambermillLowReleaseInThesePresets{18, 1.0};   // LowRel
 inline constexpr FactoryConstant ambermillHighReleaseInThesePresets{20, 0.0};  // HighRel
 
@@ -48,8 +48,10 @@ constexpr FactoryValues<kAmbermillParameterCount, kAmbermillPresetCount> makeAmb
         for (const FactoryConstant& constant : ambermillFactoryConstants)
             values[preset][static_cast<std::size_t>(constant.index)] = constant.value;
     }
-    for (int32_t preset = kAmbermillFirstBandReleasePreset; preset <= kAmbermillLastBandReleasePreset; ++preset) {
-        for (const FactoryConstant& release : {ambermillLowReleaseInThesePresets, ambermillHighReleaseInThesePresets})
+    for (int32_t preset = kAmbermillFirstBandReleasePreset; preset <= kAmbermillLastBandReleasePreset;
+         ++preset) {
+        for (const FactoryConstant& release :
+             {ambermillLowReleaseInThesePresets, ambermillHighReleaseInThesePresets})
             values[static_cast<std::size_t>(preset)][static_cast<std::size_t>(release.index)] = release.value;
     }
     return values;

@@ -42,17 +42,16 @@ constexpr double kMeterFilterQ = 0.583;
 Ambermill::Ambermill(vst::HostCallback callback) : Ambermill(callback, ambermill2Edition()) {}
 
 Ambermill::Ambermill(vst::HostCallback callback, const Edition& edition)
-    : CPresetSystemEffect(callback, edition.presets),
-      editionInUse(edition),
+    : CPresetSystemEffect(callback, edition.presets), editionInUse(edition),
       buffers(static_cast<std::size_t>(edition.largestRingSize())),
       meterFilterLeft(kDefaultRate, kMeterFilterHz, kMeterFilterQ),
-      meterFilterRight(kDefaultRate, kMeterFilterHz, kMeterFilterQ),
-      detectorFilters(makeDetectorFilters())
+      meterFilterRight(kDefaultRate, kMeterFilterHz, kMeterFilterQ), detectorFilters(makeDetectorFilters())
 {
     // Neutral values until the settings and the first preset are applied;
     // only what is computed before then reads them.
-    for (ParameterRole role : {ParameterRole::LowSat, ParameterRole::MidSat, ParameterRole::HighSat,
-                               ParameterRole::LowRelease, ParameterRole::MidRelease, ParameterRole::HighRelease})
+    for (ParameterRole role :
+         {ParameterRole::LowSat, ParameterRole::MidSat, ParameterRole::HighSat, ParameterRole::LowRelease,
+          ParameterRole::MidRelease, ParameterRole::HighRelease})
         engine.keep(role, 0.5f);
     engine.sampleRate = sampleRate;
 

@@ -132,8 +132,7 @@ protected:
     // channels, cuts the block into sub-blocks of at most 64 samples, takes
     // each through the twice-rate stage or its matching delay, the kernel,
     // the meters and the final clip, and ends with the over check.
-    template <typename Sample>
-    void processBlock(Sample** inputs, Sample** outputs, int32_t sampleFrames);
+    template <typename Sample> void processBlock(Sample** inputs, Sample** outputs, int32_t sampleFrames);
     // The " FAT " alignment delay on count twice-rate samples of both input
     // work buffers.
     void alignTwiceRate(int count, int ringSize);

@@ -5,6 +5,9 @@
 
 namespace qel {
 
-AudioEffect* createEffectInstance(vst::HostCallback hostCallback) { return createEffectFor<Ambermill>(hostCallback); }
+AudioEffect* createEffectInstance(vst::HostCallback hostCallback)
+{
+    return createEffectFor<Ambermill>(hostCallback);
+}
 
 }  // namespace qel

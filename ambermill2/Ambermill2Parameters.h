@@ -16,8 +16,14 @@ namespace ambermill2Table {
 using R = ParameterRole;
 using P = ParameterKind;
 
-constexpr ParameterRow spareStored(int32_t index) { return {index, R::SpareStored, "-", "-", emptyText(), false, P::Continuous}; }
-constexpr ParameterRow spareZero(int32_t index) { return {index, R::SpareZero, "-", "-", emptyText(), false, P::Continuous}; }
+constexpr ParameterRow spareStored(int32_t index)
+{
+    return {index, R::SpareStored, "-", "-", emptyText(), false, P::Continuous};
+}
+constexpr ParameterRow spareZero(int32_t index)
+{
+    return {index, R::SpareZero, "-", "-", emptyText(), false, P::Continuous};
+}
 
 }  // namespace ambermill2Table
 

@@ -30,7 +30,10 @@ int32_t switchOf(double x) { return static_cast<int32_t>(std::trunc(x + 0.5)); }
 double symmetricGain(double range, double x) { return std::pow(range * range, x) / range; }
 
 // 2^(octaves·(2x - 1)), computed as (4^octaves)^x / 2^octaves.
-double octaveSpan(double octaves, double x) { return std::pow(std::pow(4.0, octaves), x) / std::pow(2.0, octaves); }
+double octaveSpan(double octaves, double x)
+{
+    return std::pow(std::pow(4.0, octaves), x) / std::pow(2.0, octaves);
+}
 
 // The coefficient with which an envelope covers 95 % of a step in `samples`.
 double coverageCoefficient(double samples) { return 1.0 - std::pow(0.05, 1.0 / samples); }
@@ -152,10 +155,10 @@ void Ambermill::applyParameter(const ParameterRow& row, float x)
     case R::MidSat:
     case R::HighSat: {
         const double gain = octaveSpan(editionInUse.saturationOctaves, x);
-        RelaxedAtomic<double>& target = role == R::LowSat ? engine.lowSatGain
+        RelaxedAtomic<double>& target = role == R::LowSat   ? engine.lowSatGain
                                         : role == R::MidSat ? engine.midSatGain
                                                             : engine.highSatGain;
-        RelaxedAtomic<double>& inverse = role == R::LowSat ? engine.lowSatInverse
+        RelaxedAtomic<double>& inverse = role == R::LowSat   ? engine.lowSatInverse
                                          : role == R::MidSat ? engine.midSatInverse
                                                              : engine.highSatInverse;
         target = gain;
@@ -205,7 +208,8 @@ void Ambermill::applyParameter(const ParameterRow& row, float x)
         break;
     case R::Fat: {
         const int wasFat = engine.fatOn;
-        engine.fatOn = (!editionInUse.hasOversampling || engine.sampleRate > kHighestFatRate) ? 0 : switchOf(x);
+        engine.fatOn =
+            (!editionInUse.hasOversampling || engine.sampleRate > kHighestFatRate) ? 0 : switchOf(x);
         updateSplitFilters();
         updateTimeConstants();
         if (engine.fatOn != wasFat)
@@ -311,7 +315,8 @@ void Ambermill::updateTimeConstants()
     engine.highReleaseCoef = coverageCoefficient(engine.highReleaseFactor * releaseSamples);
 
     const double bandReleaseMs =
-        0.65 * std::pow(24.0, speed * (0.7139 * longRelease * releaseFactor * speed + 1.0) * (longRelease + 1.0)) +
+        0.65 * std::pow(24.0,
+                        speed * (0.7139 * longRelease * releaseFactor * speed + 1.0) * (longRelease + 1.0)) +
         1.35;
     engine.bandReleaseBaseCoef = coverageCoefficient(samplesPerMs * bandReleaseMs);
 }

@@ -69,7 +69,8 @@ void Ambermill::getParameterDisplay(int32_t index, char* text)
         break;
     case DisplayKind::ThreeWay:
         copyText(text,
-                 x < rule.firstThreshold ? rule.lowText : (x < rule.secondThreshold ? rule.midText : rule.highText),
+                 x < rule.firstThreshold ? rule.lowText
+                                         : (x < rule.secondThreshold ? rule.midText : rule.highText),
                  kParameterTextCapacity);
         break;
     case DisplayKind::ChannelPair: {

@@ -41,10 +41,7 @@ inline __m128d loadPair(const float* samples) noexcept
     return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(samples))));
 }
 
-inline __m128d loadPair(const double* samples) noexcept
-{
-    return _mm_loadu_pd(samples);
-}
+inline __m128d loadPair(const double* samples) noexcept { return _mm_loadu_pd(samples); }
 
 template <typename Sample>
 void readInput(const Sample* channel, int32_t start, int count, double* work) noexcept
@@ -79,7 +76,7 @@ void writeOutput(const double* work, int count, Sample* channel, int32_t start) 
         channel[start + i] = static_cast<Sample>(work[i]);
 }
 
-} // namespace
+}  // namespace
 
 void Ambermill::processReplacing(float** inputs, float** outputs, int32_t sampleFrames)
 {
@@ -258,4 +255,4 @@ void Ambermill::checkOvers()
     }
 }
 
-} // namespace qel
+}  // namespace qel

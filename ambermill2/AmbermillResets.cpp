@@ -89,8 +89,9 @@ void Ambermill::realignReadIndices()
     const int peakWrite = kernel.peakWriteIndex;
     kernel.peakReadIndex = wrapIndex(peakWrite - lookAhead + halfSize - 1, halfSize);
     kernel.bandReadIndex = wrapIndex(peakWrite - bandLookAhead + halfSize - 1, halfSize);
-    kernel.wetReadIndex = engine.modeValue < 0.5 ? wrapIndex(kernel.dryIndex + lookAhead + 2, ringSize)
-                                                 : wrapIndex(kernel.dryIndex + lookAhead + bandLookAhead + 3, ringSize);
+    kernel.wetReadIndex = engine.modeValue < 0.5
+                              ? wrapIndex(kernel.dryIndex + lookAhead + 2, ringSize)
+                              : wrapIndex(kernel.dryIndex + lookAhead + bandLookAhead + 3, ringSize);
 }
 
 void Ambermill::rerateFilters()

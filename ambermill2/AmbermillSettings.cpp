@@ -22,15 +22,15 @@ constexpr std::array<StoredSetting, 6> kStoredSettings{{
     {"vuintegration", ParameterRole::VuIntegration, 0.5f},  // 300 ms
     {"vureference", ParameterRole::VuReference, 0.41f},     // about -14.3 dBFS
     {"ppmintegration", ParameterRole::PpmIntegration, 0.5f},
-    {"ppmreturn", ParameterRole::PpmReturn, 0.5f},          // 1000 ms
+    {"ppmreturn", ParameterRole::PpmReturn, 0.5f},              // 1000 ms
     {"overcounter", ParameterRole::OverIndicator, 0.2222222f},  // three samples
-    {"knobmode", ParameterRole::KnobMode, 1.0f},            // linear
+    {"knobmode", ParameterRole::KnobMode, 1.0f},                // linear
 }};
 
 // The order they are written in at destruction.
-constexpr std::array<ParameterRole, 6> kWriteOrder{ParameterRole::VuIntegration, ParameterRole::VuReference,
-                                                   ParameterRole::PpmIntegration, ParameterRole::PpmReturn,
-                                                   ParameterRole::KnobMode, ParameterRole::OverIndicator};
+constexpr std::array<ParameterRole, 6> kWriteOrder{
+    ParameterRole::VuIntegration, ParameterRole::VuReference, ParameterRole::PpmIntegration,
+    ParameterRole::PpmReturn,     ParameterRole::KnobMode,    ParameterRole::OverIndicator};
 
 const StoredSetting& settingFor(ParameterRole role)
 {

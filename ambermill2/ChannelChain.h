@@ -30,10 +30,7 @@ struct SectionCoefficients {
 // order as the single-channel step, so pairing changes no result.
 using StereoSample = BiquadPair::Lanes;
 
-inline StereoSample stereoSample(double left, double right) noexcept
-{
-    return StereoSample{left, right};
-}
+inline StereoSample stereoSample(double left, double right) noexcept { return StereoSample{left, right}; }
 
 // The entries at one index of a left and a right array, as a pair.
 inline StereoSample loadStereo(const double* left, const double* right, int index) noexcept
@@ -136,8 +133,8 @@ inline Sample splitSectionStep(Sample& w1, Sample& w2, const SectionCoefficients
 
 // The two split sections of one channel on the DC-blocked sample y.
 template <class Sample> struct SplitOutputs {
-    Sample highPassed; // low split: what lies above the low frequency
-    Sample lowPassed;  // high split: what lies below the high frequency
+    Sample highPassed;  // low split: what lies above the low frequency
+    Sample lowPassed;   // high split: what lies below the high frequency
 };
 
 template <class State, class Sample>
@@ -248,4 +245,4 @@ inline constexpr DetectorPair kSumDetectors[2] = {{3, 7}, {8, 12}};
 inline constexpr DetectorPair kBandDetectors[2][3] = {{{0, 4}, {1, 5}, {2, 6}},
                                                       {{9, 13}, {10, 14}, {11, 15}}};
 
-} // namespace qel
+}  // namespace qel

@@ -16,8 +16,8 @@
 namespace qel {
 
 // Any index outside an edition's table reads as a spare: "-", "-", no text, 0.
-inline constexpr ParameterRow kSpareParameterRow{-1, ParameterRole::SpareZero, "-", "-", DisplayRule{}, false,
-                                                 ParameterKind::Continuous};
+inline constexpr ParameterRow kSpareParameterRow{-1,    ParameterRole::SpareZero, "-", "-", DisplayRule{},
+                                                 false, ParameterKind::Continuous};
 
 struct Edition {
     int32_t uniqueId;
@@ -92,8 +92,7 @@ struct Edition {
 
 // The indices a table marks global, in table order: the list the preset
 // system spreads into every preset.
-template <const auto& table>
-constexpr auto globalIndicesOf()
+template <const auto& table> constexpr auto globalIndicesOf()
 {
     constexpr auto count = static_cast<std::size_t>(std::ranges::count_if(table, &ParameterRow::global));
     std::array<int32_t, count> indices{};

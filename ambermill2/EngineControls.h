@@ -35,7 +35,7 @@ struct EngineControls {
     RelaxedAtomic<int32_t> kneeMode{0};
     RelaxedAtomic<int32_t> meterSource{1};  // 0 Pre, 1 GainRed, 2 Post
     RelaxedAtomic<int32_t> meterScale{0};
-    RelaxedAtomic<int32_t> editorOpen{0};   // written by the editor
+    RelaxedAtomic<int32_t> editorOpen{0};  // written by the editor
 
     // Raw values the kernels compare themselves.
     RelaxedAtomic<double> modeValue{0.0};

@@ -14,15 +14,15 @@ namespace qel {
 
 // Which channel the mono kernels process and where the two results go.
 enum class MonoRouting {
-    BothFromLeft, // " OO-O": the left input processed, to both outputs
-    LeftOnly,     // " L ": left processed, right passed
-    RightOnly,    // " R ": right processed, left passed
+    BothFromLeft,  // " OO-O": the left input processed, to both outputs
+    LeftOnly,      // " L ": left processed, right passed
+    RightOnly,     // " R ": right processed, left passed
 };
 
 struct KernelCoefficients {
     // Switches the kernels are compiled for (one instance per combination).
     bool autoRelease;
-    bool roundKnee; // knee mode 1
+    bool roundKnee;  // knee mode 1
     bool brickWall;
     MonoRouting monoRouting;
     // Transfer curve.
@@ -36,15 +36,15 @@ struct KernelCoefficients {
     double linkedReleaseScale;
     double bandAttackCoef;
     double bandReleaseBaseCoef;
-    double bandReleaseCoefs[3]; // low, mid, high
+    double bandReleaseCoefs[3];  // low, mid, high
     // Tilt and band split.
     SectionCoefficients dcBlock;
     SectionCoefficients lowSplit;
     SectionCoefficients highSplit;
     double lowAdjustGain;
     double highAdjustGain;
-    double satGains[3];    // low, mid, high
-    double satInverses[3]; // low, mid, high
+    double satGains[3];     // low, mid, high
+    double satInverses[3];  // low, mid, high
     // Output.
     double mix;
     double outputGain;
@@ -97,4 +97,4 @@ struct KernelCoefficients {
     }
 };
 
-} // namespace qel
+}  // namespace qel

@@ -27,9 +27,9 @@ struct MeterFeed {
 
 // How the stereo kernels tie their channels.
 enum class ChannelLink {
-    Mono,     // one processed channel (MonoRouting)
-    Unlinked, // two independent chains
-    Linked,   // one detector and gain for both
+    Mono,      // one processed channel (MonoRouting)
+    Unlinked,  // two independent chains
+    Linked,    // one detector and gain for both
 };
 
 struct KernelContext {
@@ -61,4 +61,4 @@ struct KernelContext {
     }
 };
 
-} // namespace qel
+}  // namespace qel

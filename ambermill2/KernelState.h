@@ -78,4 +78,4 @@ struct KernelState {
     double processingRateHz = 44100.0;
 };
 
-} // namespace qel
+}  // namespace qel

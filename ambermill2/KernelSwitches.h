@@ -34,7 +34,7 @@ constexpr std::array<KernelLoop, kCombinations> loopsFor(std::index_sequence<Swi
     return {&runCompiled<Loops, Link, Switches>...};
 }
 
-} // namespace kernel_switches
+}  // namespace kernel_switches
 
 // Loops is a class with a static member template
 // run<ChannelLink, bool autoRelease, bool roundKnee, bool brickWall>(KernelContext&).
@@ -52,4 +52,4 @@ template <class Loops> void runKernelLoop(KernelContext& context, ChannelLink li
     loops[static_cast<std::size_t>(link)][switches](context);
 }
 
-} // namespace qel
+}  // namespace qel

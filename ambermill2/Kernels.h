@@ -21,4 +21,4 @@ void runSingleBandKernel(KernelContext& context, ChannelLink link) noexcept;
 // sum to full scale.
 void runMultiBandKernel(KernelContext& context, ChannelLink link) noexcept;
 
-} // namespace qel
+}  // namespace qel

@@ -7,12 +7,9 @@ namespace qel {
 namespace {
 
 // Per-sample coefficient that covers 99 % of a step in `samples`.
-double settlingCoefficient(double samples)
-{
-    return 1.0 - std::pow(0.01, 1.0 / samples);
-}
+double settlingCoefficient(double samples) { return 1.0 - std::pow(0.01, 1.0 / samples); }
 
-} // namespace
+}  // namespace
 
 Metering::Metering(const EngineControls& engine, BiquadFilter& leftFilter, BiquadFilter& rightFilter,
                    double rateHz) noexcept
@@ -72,4 +69,4 @@ void Metering::store(EngineControls& engine) const noexcept
     engine.overRunRight = sides[1].overRun;
 }
 
-} // namespace qel
+}  // namespace qel

@@ -25,7 +25,7 @@ struct MeterSample {
 };
 
 class Metering {
-  public:
+public:
     // Reads the meter settings and the current values; rateHz is the rate
     // the kernel runs at.
     Metering(const EngineControls& engine, BiquadFilter& leftFilter, BiquadFilter& rightFilter,
@@ -46,7 +46,7 @@ class Metering {
     // Writes the meter values and over runs back for the editor.
     void store(EngineControls& engine) const noexcept;
 
-  private:
+private:
     enum class Mode { VuPre, VuGainRed, VuPost, PpmPre, PpmGainRed, PpmPost };
 
     struct Side {
@@ -117,10 +117,10 @@ class Metering {
     }
 
     Mode mode;
-    double attack;    // PPM attack coefficient per sample (1: instant)
-    double release;   // PPM release coefficient per sample
-    double ppmScale;  // PPM reading of a sine relative to its peak
-    double smoothing; // pass-through level smoothing, 50 ms
+    double attack;     // PPM attack coefficient per sample (1: instant)
+    double release;    // PPM release coefficient per sample
+    double ppmScale;   // PPM reading of a sine relative to its peak
+    double smoothing;  // pass-through level smoothing, 50 ms
     double vuScale;
     double ceilingGain;
     double smallSignalGain;
@@ -128,4 +128,4 @@ class Metering {
     std::array<Side, 2> sides;
 };
 
-} // namespace qel
+}  // namespace qel

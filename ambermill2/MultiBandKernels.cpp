@@ -61,7 +61,7 @@ struct Chain {
 // stored back at its end.
 struct Detector {
     double envelope;
-    BiquadPair sections; // fast, slow
+    BiquadPair sections;  // fast, slow
     std::size_t envelopeSlot;
     DetectorPair pair;
 
@@ -238,10 +238,7 @@ inline StereoSample leaveStereo(const StereoChains& chains, const KernelCoeffici
 }
 
 // The louder of the two channels' magnitudes.
-inline double louder(StereoSample value) noexcept
-{
-    return std::max(std::abs(value[0]), std::abs(value[1]));
-}
+inline double louder(StereoSample value) noexcept { return std::max(std::abs(value[0]), std::abs(value[1])); }
 
 struct MultiBandLoops {
     template <ChannelLink Link, bool AutoRelease, bool RoundKnee, bool BrickWall>
@@ -587,11 +584,11 @@ struct MultiBandLoops {
     }
 };
 
-} // namespace
+}  // namespace
 
 void runMultiBandKernel(KernelContext& context, ChannelLink link) noexcept
 {
     runKernelLoop<MultiBandLoops>(context, link);
 }
 
-} // namespace qel
+}  // namespace qel

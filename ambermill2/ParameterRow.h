@@ -53,8 +53,8 @@ enum class ParameterRole : int32_t {
     KnobMode = 48,
     ChannelMode = 57,  // the editor's combined Mono Stereo / L R selector
     // Roles without a kept value of their own.
-    SpareStored = 100,  // get-parameter answers the current preset's stored value
-    SpareZero = 101,    // get-parameter answers 0
+    SpareStored = 100,     // get-parameter answers the current preset's stored value
+    SpareZero = 101,       // get-parameter answers 0
     FatUnavailable = 102,  // the " FAT " slot of an edition without oversampling
 };
 
@@ -82,10 +82,16 @@ struct DisplayRule {
 };
 
 constexpr DisplayRule emptyText() { return {}; }
-constexpr DisplayRule constantText(const char* text) { return {DisplayKind::Constant, text, "", "", 0.0f, 0.0f, 0}; }
-constexpr DisplayRule switchText(const char* off, const char* on) { return {DisplayKind::Switch, off, "", on, 0.5f, 0.5f, 0}; }
-constexpr DisplayRule threeWayText(const char* low, float firstThreshold, const char* mid, float secondThreshold,
-                                   const char* high)
+constexpr DisplayRule constantText(const char* text)
+{
+    return {DisplayKind::Constant, text, "", "", 0.0f, 0.0f, 0};
+}
+constexpr DisplayRule switchText(const char* off, const char* on)
+{
+    return {DisplayKind::Switch, off, "", on, 0.5f, 0.5f, 0};
+}
+constexpr DisplayRule threeWayText(const char* low, float firstThreshold, const char* mid,
+                                   float secondThreshold, const char* high)
 {
     return {DisplayKind::ThreeWay, low, mid, high, firstThreshold, secondThreshold, 0};
 }
@@ -93,7 +99,10 @@ constexpr DisplayRule channelPairText(const char* mono, const char* stereo, cons
 {
     return {DisplayKind::ChannelPair, mono, split, stereo, 0.5f, 0.333f, 0};
 }
-constexpr DisplayRule numberText(int32_t decimals) { return {DisplayKind::Number, "", "", "", 0.0f, 0.0f, decimals}; }
+constexpr DisplayRule numberText(int32_t decimals)
+{
+    return {DisplayKind::Number, "", "", "", 0.0f, 0.0f, decimals};
+}
 constexpr DisplayRule overCountText() { return {DisplayKind::OverCount, "", "", "", 0.0f, 0.0f, 0}; }
 
 struct ParameterRow {
@@ -102,7 +111,7 @@ struct ParameterRow {
     const char* name;
     const char* label;
     DisplayRule display;
-    bool global;  // written into every preset when it changes
+    bool global;         // written into every preset when it changes
     ParameterKind kind;  // how a host steps it
 };
 

@@ -39,4 +39,4 @@ void runPassThroughKernel(KernelContext& context) noexcept
     state.denormalOffset = o;
 }
 
-} // namespace qel
+}  // namespace qel

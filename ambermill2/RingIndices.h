@@ -42,4 +42,4 @@ struct RingIndices {
     }
 };
 
-} // namespace qel
+}  // namespace qel

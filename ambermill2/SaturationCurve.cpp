@@ -43,7 +43,8 @@ float saturationSmallSignalGain(int32_t kneeMode, float kneeShape, float curveIn
     const float s = curveInputScale * kProbeLevel;
     float gain = 0.0f;
     if (kneeMode == 0) {
-        gain = s < 1.0f ? (1.0f - k) * s / kProbeLevel + k * (2.0f * s - s * s) / kProbeLevel : kSaturatedGain;
+        gain =
+            s < 1.0f ? (1.0f - k) * s / kProbeLevel + k * (2.0f * s - s * s) / kProbeLevel : kSaturatedGain;
     } else if (kneeMode == 1) {
         const float a = 1.4f * curveKneeFactor(k);
         const float z = a * s / (s + a - 1.0f);

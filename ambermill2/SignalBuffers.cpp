@@ -10,9 +10,6 @@ SignalBuffers::SignalBuffers(std::size_t largestRingSize)
 {
 }
 
-void SignalBuffers::clear()
-{
-    std::fill_n(storage.get(), totalSize(), 0.0);
-}
+void SignalBuffers::clear() { std::fill_n(storage.get(), totalSize(), 0.0); }
 
-} // namespace qel
+}  // namespace qel

@@ -19,7 +19,7 @@ enum class Channel : int { Left = 0, Right = 1 };
 enum class Band : int { Low = 0, Mid = 1, High = 2 };
 
 class SignalBuffers {
-  public:
+public:
     // One sub-block of 64 host samples, twice that when oversampled, with
     // room to spare.
     static constexpr std::size_t kWorkBufferSize = 512;
@@ -67,7 +67,7 @@ class SignalBuffers {
     static constexpr int kHalfRingCount = 16;
     static constexpr int kWorkBufferCount = 4;
 
-  private:
+private:
     enum class FullRing : int { DryLeft = 0, WetLeft = 2, AlignmentLeft = 4 };
 
     double* fullRing(FullRing first, Channel channel)
@@ -96,4 +96,4 @@ class SignalBuffers {
     std::unique_ptr<PeakRun[]> runStorage;
 };
 
-} // namespace qel
+}  // namespace qel

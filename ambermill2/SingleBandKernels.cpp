@@ -367,11 +367,11 @@ struct SingleBandLoops {
     }
 };
 
-} // namespace
+}  // namespace
 
 void runSingleBandKernel(KernelContext& context, ChannelLink link) noexcept
 {
     runKernelLoop<SingleBandLoops>(context, link);
 }
 
-} // namespace qel
+}  // namespace qel

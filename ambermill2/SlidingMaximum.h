@@ -32,7 +32,7 @@ struct PeakRun {
 };
 
 class PeakWindow {
-  public:
+public:
     // ring: the peak ring (halfMask + 1 entries). runs: scratch for
     // runCapacity runs, a power of two larger than the ring. The window
     // spans readIndex up to writeIndex, which advance together.
@@ -130,7 +130,7 @@ class PeakWindow {
             fill(run->start, run + 1 != end ? run[1].start : taken, run->value);
     }
 
-  private:
+private:
     // The ring entries from age `from` up to (not including) `to`, in the
     // stretches between its wraps.
     void fill(int from, int to, double value) noexcept
@@ -154,14 +154,14 @@ class PeakWindow {
 
     double* ring;
     PeakRun* scratch;
-    int margin;     // samples either end of the runs may move before a recentre
-    int writeIndex; // at the start of the call
+    int margin;      // samples either end of the runs may move before a recentre
+    int writeIndex;  // at the start of the call
     int halfMask;
-    int distance; // from the read index to the write index
+    int distance;  // from the read index to the write index
     int recentreAt;
-    int now = 0; // samples since the start of the call
+    int now = 0;  // samples since the start of the call
     PeakRun* oldest = nullptr;
     PeakRun* end = nullptr;
 };
 
-} // namespace qel
+}  // namespace qel

@@ -11,9 +11,9 @@ namespace qel {
 
 // The knee, read once per kernel call.
 struct CurveShape {
-    double kneeShape = 0.0;         // 0..1: blend of soft and hard (knee mode 0) or rounding (mode 1)
-    double hardShare = 1.0;         // 1 - kneeShape
-    double kneeFactor = 1.4 * 30.0; // K = 1.4·30^(1 - kneeShape^(1/8)), knee mode 1
+    double kneeShape = 0.0;          // 0..1: blend of soft and hard (knee mode 0) or rounding (mode 1)
+    double hardShare = 1.0;          // 1 - kneeShape
+    double kneeFactor = 1.4 * 30.0;  // K = 1.4·30^(1 - kneeShape^(1/8)), knee mode 1
 
     static CurveShape of(double kneeShape)
     {
@@ -43,4 +43,4 @@ template <bool RoundKnee> inline double curveLevel(double h, const CurveShape& s
     }
 }
 
-} // namespace qel
+}  // namespace qel

@@ -79,4 +79,4 @@ void biquadSection(benchmark::State& state)
 }
 BENCHMARK(biquadSection);
 
-} // namespace
+}  // namespace

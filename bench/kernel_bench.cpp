@@ -63,7 +63,8 @@ std::vector<float> noiseWithTransients(uint32_t seed)
         const double noise = static_cast<double>(state) / 2147483648.0 - 1.0;
         const double since = std::fmod(static_cast<double>(frame), spacing);
         const double burst = 0.8 * std::exp(-since / (0.008 * kSampleRate));
-        const double thump = 0.5 * std::exp(-since / (0.06 * kSampleRate)) * std::sin(2.0 * kPi * 70.0 * since / kSampleRate);
+        const double thump =
+            0.5 * std::exp(-since / (0.06 * kSampleRate)) * std::sin(2.0 * kPi * 70.0 * since / kSampleRate);
         samples[frame] = static_cast<float>(std::clamp((0.1 + burst) * noise + thump, -1.0, 1.0));
     }
     return samples;
@@ -101,22 +102,24 @@ void processBlocks(benchmark::State& state, KernelPath path)
     effect->suspend();
     state.SetItemsProcessed(state.iterations() * kBlockSize);
     // Time per stereo frame, comparable with the ns per frame of `qelhost bench`.
-    state.counters["time_per_frame"] = benchmark::Counter(static_cast<double>(state.iterations() * kBlockSize),
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
-                                                        benchmark::Counter::kIs1000);
+    state.counters["time_per_frame"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * kBlockSize),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
 }
 
 // {process, multiband, stereo, linked, FAT, BrickWall}
 BENCHMARK_CAPTURE(processBlocks, passThrough, KernelPath{false, false, true, true, false, false});
 BENCHMARK_CAPTURE(processBlocks, monoSingleBand, KernelPath{true, false, false, false, false, false});
-BENCHMARK_CAPTURE(processBlocks, stereoUnlinkedSingleBand, KernelPath{true, false, true, false, false, false});
+BENCHMARK_CAPTURE(processBlocks, stereoUnlinkedSingleBand,
+                  KernelPath{true, false, true, false, false, false});
 BENCHMARK_CAPTURE(processBlocks, stereoLinkedSingleBand, KernelPath{true, false, true, true, false, false});
 BENCHMARK_CAPTURE(processBlocks, stereoLinkedSingleBandFat, KernelPath{true, false, true, true, true, false});
 BENCHMARK_CAPTURE(processBlocks, monoMultiBand, KernelPath{true, true, false, false, false, false});
 BENCHMARK_CAPTURE(processBlocks, stereoUnlinkedMultiBand, KernelPath{true, true, true, false, false, false});
 BENCHMARK_CAPTURE(processBlocks, stereoLinkedMultiBand, KernelPath{true, true, true, true, false, false});
 BENCHMARK_CAPTURE(processBlocks, stereoLinkedMultiBandFat, KernelPath{true, true, true, true, true, false});
-BENCHMARK_CAPTURE(processBlocks, stereoLinkedMultiBandFatBrickWall, KernelPath{true, true, true, true, true, true});
+BENCHMARK_CAPTURE(processBlocks, stereoLinkedMultiBandFatBrickWall,
+                  KernelPath{true, true, true, true, true, true});
 
 }  // namespace
 

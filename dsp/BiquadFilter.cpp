@@ -12,12 +12,9 @@ constexpr double lowestBoundedRateHz = 20000.0;
 constexpr double highestBoundedRateHz = 200000.0;
 constexpr double fallbackQ = 0.70710678118654752;
 
-bool isPositive(double value)
-{
-    return std::isfinite(value) && value > 0.0;
-}
+bool isPositive(double value) { return std::isfinite(value) && value > 0.0; }
 
-} // namespace
+}  // namespace
 
 BiquadFilter::BiquadFilter(double sampleRateHz, double frequencyHz, double qualityFactor) noexcept
     : sampleRate(isPositive(sampleRateHz) ? sampleRateHz : fallbackRateHz),
@@ -78,4 +75,4 @@ void BiquadFilter::clearState() noexcept
     y2 = 0.0;
 }
 
-} // namespace qel
+}  // namespace qel

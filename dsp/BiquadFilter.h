@@ -13,7 +13,7 @@
 namespace qel {
 
 class BiquadFilter {
-  public:
+public:
     struct Coefficients {
         double a1;
         double a2;
@@ -54,7 +54,7 @@ class BiquadFilter {
     static constexpr double maximumFrequencyRatio = 0.499;
     static constexpr double initialOffset = 1e-13;
 
-  private:
+private:
     // Steps two sections at once; it copies their state in and out.
     friend class BiquadPair;
 
@@ -93,4 +93,4 @@ inline double BiquadFilter::processSample(double x) noexcept
     return y;
 }
 
-} // namespace qel
+}  // namespace qel

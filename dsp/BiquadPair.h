@@ -17,7 +17,7 @@
 namespace qel {
 
 class BiquadPair {
-  public:
+public:
     using Lanes = double __attribute__((vector_size(2 * sizeof(double))));
 
     BiquadPair(const BiquadFilter& first, const BiquadFilter& second) noexcept
@@ -50,7 +50,7 @@ class BiquadPair {
         return y;
     }
 
-  private:
+private:
     static bool bothFinite(Lanes y) noexcept
     {
         const Lanes largest = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
@@ -99,4 +99,4 @@ class BiquadPair {
     Lanes y2;
 };
 
-} // namespace qel
+}  // namespace qel

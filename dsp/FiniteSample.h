@@ -13,4 +13,4 @@ inline double finiteOrZero(double sample) noexcept
     return std::abs(sample) <= std::numeric_limits<double>::max() ? sample : 0.0;
 }
 
-} // namespace qel
+}  // namespace qel

@@ -58,4 +58,4 @@ constexpr std::array<double, halfbandOddTapCount> halfbandDecimatorOddTaps = {
     2.5076770021982136e-05, -1.2012328945953173e-05, 3.7061938351351835e-06, -1.4822524419730921e-07,
 };
 
-} // namespace qel
+}  // namespace qel

@@ -138,12 +138,9 @@ double* appendToHistory(std::array<double, size>& history, int& end, int reach, 
     return first;
 }
 
-} // namespace
+}  // namespace
 
-Oversampler2x::Oversampler2x() noexcept
-{
-    reset();
-}
+Oversampler2x::Oversampler2x() noexcept { reset(); }
 
 void Oversampler2x::reset() noexcept
 {
@@ -234,4 +231,4 @@ void Oversampler2x::delayOutput(double* buffer, int count) noexcept
     }
 }
 
-} // namespace qel
+}  // namespace qel

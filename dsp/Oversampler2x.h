@@ -20,7 +20,7 @@
 namespace qel {
 
 class Oversampler2x {
-  public:
+public:
     static constexpr int latencySamples = 126;
     // Host samples per upsample call; the buffer must hold twice as many.
     static constexpr int maxUpsampleCount = 512;
@@ -44,7 +44,7 @@ class Oversampler2x {
 
     int latency() const noexcept { return latencySamples; }
 
-  private:
+private:
     // The interpolator reaches 128 host samples back, the decimator 256 twice-rate samples.
     static constexpr int interpolatorReach = 128;
     static constexpr int decimatorReach = 256;
@@ -69,4 +69,4 @@ class Oversampler2x {
     std::array<double, maxUpsampleCount> halfbandSums;
 };
 
-} // namespace qel
+}  // namespace qel

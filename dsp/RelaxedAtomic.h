@@ -9,8 +9,7 @@
 
 namespace qel {
 
-template <typename Value>
-class RelaxedAtomic {
+template <typename Value> class RelaxedAtomic {
 public:
     static_assert(std::atomic<Value>::is_always_lock_free, "the audio thread must never wait");
 

@@ -20,8 +20,12 @@ public:
     virtual bool getInputProperties(int32_t index, vst::VstPinProperties* properties);
     virtual bool getOutputProperties(int32_t index, vst::VstPinProperties* properties);
     virtual vst::PlugCategory getPlugCategory() { return vst::kPlugCategMastering; }
-    virtual bool setSpeakerArrangement(vst::VstSpeakerArrangement*, vst::VstSpeakerArrangement*) { return false; }
-    virtual bool getSpeakerArrangement(vst::VstSpeakerArrangement** input, vst::VstSpeakerArrangement** output);
+    virtual bool setSpeakerArrangement(vst::VstSpeakerArrangement*, vst::VstSpeakerArrangement*)
+    {
+        return false;
+    }
+    virtual bool getSpeakerArrangement(vst::VstSpeakerArrangement** input,
+                                       vst::VstSpeakerArrangement** output);
     virtual bool setBypass(bool) { return false; }
     virtual bool getEffectName(char*) { return false; }
     virtual bool getVendorString(char*) { return false; }

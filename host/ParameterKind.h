@@ -21,10 +21,17 @@ inline bool describeParameterKind(ParameterKind kind, vst::VstParameterPropertie
         return false;
     int32_t maxInteger = 0;
     switch (kind) {
-    case ParameterKind::Switch: maxInteger = 1; break;
-    case ParameterKind::Choice0To2: maxInteger = 2; break;
-    case ParameterKind::Choice0To3: maxInteger = 3; break;
-    case ParameterKind::Continuous: return false;
+    case ParameterKind::Switch:
+        maxInteger = 1;
+        break;
+    case ParameterKind::Choice0To2:
+        maxInteger = 2;
+        break;
+    case ParameterKind::Choice0To3:
+        maxInteger = 3;
+        break;
+    case ParameterKind::Continuous:
+        return false;
     }
     properties->flags = (kind == ParameterKind::Switch ? vst::kVstParameterIsSwitch : 0) |
                         vst::kVstParameterUsesIntegerMinMax | vst::kVstParameterUsesIntStep;

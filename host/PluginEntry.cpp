@@ -30,9 +30,5 @@ __attribute__((visibility("default"))) AEffect* VSTPluginMain(HostCallback hostC
 // Older hosts look the entry point up as "main"; C++ reserves that name, so
 // the function carries it only as its symbol.
 __attribute__((visibility("default"))) AEffect* legacyMainEntry(HostCallback hostCallback) __asm__("main");
-AEffect* legacyMainEntry(HostCallback hostCallback)
-{
-    return createPlugin(hostCallback);
-}
-
+AEffect* legacyMainEntry(HostCallback hostCallback) { return createPlugin(hostCallback); }
 }

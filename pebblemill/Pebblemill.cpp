@@ -39,7 +39,7 @@ int32_t channelCount(const vst::VstSpeakerArrangement* arrangement)
     return arrangement != nullptr ? arrangement->numChannels : -1;
 }
 
-} // namespace
+}  // namespace
 
 Pebblemill::Pebblemill(vst::HostCallback callback) : CPresetSystemEffect(callback, kPresetSystem)
 {
@@ -62,20 +62,11 @@ Pebblemill::Pebblemill(vst::HostCallback callback) : CPresetSystemEffect(callbac
     suspend();
 }
 
-Pebblemill::~Pebblemill()
-{
-    writeSettings();
-}
+Pebblemill::~Pebblemill() { writeSettings(); }
 
-void Pebblemill::suspend()
-{
-    resetEngine();
-}
+void Pebblemill::suspend() { resetEngine(); }
 
-void Pebblemill::resume()
-{
-    resetEngine();
-}
+void Pebblemill::resume() { resetEngine(); }
 
 void Pebblemill::resetEngine()
 {
@@ -157,4 +148,4 @@ bool Pebblemill::getProductString(char* text)
     return true;
 }
 
-} // namespace qel
+}  // namespace qel

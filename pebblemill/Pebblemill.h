@@ -28,7 +28,7 @@ inline constexpr ProductIdentity kPebblemillIdentity{
 };
 
 class Pebblemill : public CPresetSystemEffect {
-  public:
+public:
     explicit Pebblemill(vst::HostCallback hostCallback);
     // Stores the meter settings for the next instance of either product.
     ~Pebblemill() override;
@@ -84,13 +84,13 @@ class Pebblemill : public CPresetSystemEffect {
     // Editor thread: clears a side's over flag once shown.
     void clearOverFlag(int side) { (side == 0 ? controls.overFlagLeft : controls.overFlagRight) = 0.0f; }
 
-  protected:
+protected:
     // Structural resets another thread may ask of the audio thread.
     enum ResetRequest : uint32_t {
-        kClearRings = 1u << 0,         // rings, work buffers, over runs and flags
-        kRerateMeterFilters = 1u << 1, // VU sections to the design rate
-        kRetuneMeterFilters = 1u << 2, // VU sections to the VU time
-        kRealignReadIndex = 1u << 3,   // look-ahead read index to the new length
+        kClearRings = 1u << 0,          // rings, work buffers, over runs and flags
+        kRerateMeterFilters = 1u << 1,  // VU sections to the design rate
+        kRetuneMeterFilters = 1u << 2,  // VU sections to the VU time
+        kRealignReadIndex = 1u << 3,    // look-ahead read index to the new length
     };
     void requestReset(uint32_t requests) { pendingResets.fetch_or(requests, std::memory_order_relaxed); }
     // Audio thread at a sub-block boundary, or control thread while stopped.
@@ -122,4 +122,4 @@ class Pebblemill : public CPresetSystemEffect {
     std::atomic<uint32_t> pendingResets{0};
 };
 
-} // namespace qel
+}  // namespace qel

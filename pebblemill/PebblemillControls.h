@@ -33,7 +33,7 @@ struct PebblemillControls {
 
     // Switches and raw values the kernels compare themselves.
     RelaxedAtomic<int32_t> processOn{1};
-    RelaxedAtomic<float> stereoValue{1.0f}; // above 0.5: the stereo kernels
+    RelaxedAtomic<float> stereoValue{1.0f};  // above 0.5: the stereo kernels
     RelaxedAtomic<int32_t> linked{1};
     // The channel layout agreed with the host.
     RelaxedAtomic<bool> stereoInput{true};
@@ -53,9 +53,9 @@ struct PebblemillControls {
     // Tilt split frequencies and the three shared second-order sections.
     RelaxedAtomic<double> lowFreqHz{100.0};
     RelaxedAtomic<double> highFreqHz{2000.0};
-    SharedCoefficients dcBlockCoefs;   // 15 Hz high-pass
-    SharedCoefficients lowSplitCoefs;  // high-pass at lowFreqHz
-    SharedCoefficients highSplitCoefs; // low-pass at highFreqHz
+    SharedCoefficients dcBlockCoefs;    // 15 Hz high-pass
+    SharedCoefficients lowSplitCoefs;   // high-pass at lowFreqHz
+    SharedCoefficients highSplitCoefs;  // low-pass at highFreqHz
 
     // Detector timing.
     RelaxedAtomic<double> releaseMultiplier{1.0};
@@ -64,17 +64,17 @@ struct PebblemillControls {
     RelaxedAtomic<double> releaseCoef{1.0};
 
     // Meters.
-    RelaxedAtomic<int32_t> meterSource{1};     // 0 Pre, 1 GainRed, 2 Post
-    RelaxedAtomic<float> meterTypeValue{0.0f}; // below 0.5 VU, else PPM
+    RelaxedAtomic<int32_t> meterSource{1};      // 0 Pre, 1 GainRed, 2 Post
+    RelaxedAtomic<float> meterTypeValue{0.0f};  // below 0.5 VU, else PPM
     RelaxedAtomic<double> vuTimeMs{300.0};
     RelaxedAtomic<double> vuReference{1.0};
     RelaxedAtomic<double> vuScale{1.0};
     RelaxedAtomic<double> ppmAttackMs{10.0};
     RelaxedAtomic<double> ppmReleaseMs{1000.0};
     RelaxedAtomic<double> ppmRatio{0.01};
-    RelaxedAtomic<double> overThreshold{3.0}; // consecutive full-scale samples that make an over
-    RelaxedAtomic<double> knobMode{1.0};      // read by the editor
-    RelaxedAtomic<int32_t> editorOpen{0};     // written by the editor; meters run only then
+    RelaxedAtomic<double> overThreshold{3.0};  // consecutive full-scale samples that make an over
+    RelaxedAtomic<double> knobMode{1.0};       // read by the editor
+    RelaxedAtomic<int32_t> editorOpen{0};      // written by the editor; meters run only then
 
     // Written by the kernels, read (and the flags cleared) by the editor.
     RelaxedAtomic<float> meterLeft{0.0f};
@@ -88,4 +88,4 @@ struct PebblemillControls {
     void keep(int32_t index, float value) { kept[static_cast<std::size_t>(index)].store(value); }
 };
 
-} // namespace qel
+}  // namespace qel

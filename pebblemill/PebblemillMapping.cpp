@@ -20,16 +20,10 @@ float sanitized(float value)
     return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
 }
 
-int32_t switchOf(double x)
-{
-    return static_cast<int32_t>(std::trunc(x + 0.5));
-}
+int32_t switchOf(double x) { return static_cast<int32_t>(std::trunc(x + 0.5)); }
 
 // The coefficient with which an envelope covers 95 % of a step in `samples`.
-double coverageCoefficient(double samples)
-{
-    return 1.0 - std::pow(0.05, 1.0 / samples);
-}
+double coverageCoefficient(double samples) { return 1.0 - std::pow(0.05, 1.0 / samples); }
 
 // The tilt's split frequencies once LowAdjust and HighAdjust are set, Hz.
 constexpr double kLowSplitHz = 80.0;
@@ -40,10 +34,7 @@ constexpr double kDcBlockTwoQ = 1.4142;
 
 // A split at or above half the rate (12 kHz at 22050 Hz) would make its
 // section unstable; it is kept just below, where it passes everything.
-double belowNyquist(double frequencyHz, double rateHz)
-{
-    return std::min(frequencyHz, 0.499 * rateHz);
-}
+double belowNyquist(double frequencyHz, double rateHz) { return std::min(frequencyHz, 0.499 * rateHz); }
 
 void storeSection(SharedCoefficients& target, double b0, double b1, double b2, double a1, double a2)
 {
@@ -72,7 +63,7 @@ void storeLowPass(SharedCoefficients& target, double w, double alpha)
                  (1.0 - alpha) * g);
 }
 
-} // namespace
+}  // namespace
 
 void Pebblemill::setParameter(int32_t index, float value)
 {
@@ -266,4 +257,4 @@ void Pebblemill::serviceResetRequests()
         signalPath.realignReadIndex(controls.lookAheadSamples);
 }
 
-} // namespace qel
+}  // namespace qel

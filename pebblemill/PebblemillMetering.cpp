@@ -12,7 +12,7 @@ namespace {
 // A sine's peak read as its VU level (sqrt 2), with the meter's calibration.
 constexpr double kVuCalibration = 1.4142136 * 1.096;
 
-} // namespace
+}  // namespace
 
 void PebblemillSignalPath::resetMeters()
 {
@@ -114,4 +114,4 @@ void PebblemillSignalPath::finishBlock() noexcept
     }
 }
 
-} // namespace qel
+}  // namespace qel

@@ -38,21 +38,21 @@ inline constexpr int32_t kOverIndicator = 27;
 inline constexpr int32_t kKnobMode = 28;
 // Rows 0..28; the settings follow the host parameters after the gap at 22.
 inline constexpr int32_t kTableSize = 29;
-} // namespace pebblemill
+}  // namespace pebblemill
 
 enum class PebblemillDisplay : uint8_t {
-    Empty,    // no text
-    Switch,   // lowText below 0.5, highText from 0.5
-    ThreeWay, // lowText below 1/3, midText below 2/3, else highText
-    Number,   // the display number with `decimals` digits behind the point
-    Decibels, // a linear gain as 6 dB per doubling, "-oo" for none at all
+    Empty,     // no text
+    Switch,    // lowText below 0.5, highText from 0.5
+    ThreeWay,  // lowText below 1/3, midText below 2/3, else highText
+    Number,    // the display number with `decimals` digits behind the point
+    Decibels,  // a linear gain as 6 dB per doubling, "-oo" for none at all
 };
 
 // Where get-parameter finds a parameter's value.
 enum class PebblemillValueSource : uint8_t {
-    Kept,   // the last value given to set-parameter (snapped where the mapping snaps)
-    Preset, // the current preset's stored value: slots the engine does not use
-    None,   // answers 0: the index does not exist
+    Kept,    // the last value given to set-parameter (snapped where the mapping snaps)
+    Preset,  // the current preset's stored value: slots the engine does not use
+    None,    // answers 0: the index does not exist
 };
 
 struct PebblemillParameterRow {
@@ -125,4 +125,4 @@ constexpr const PebblemillParameterRow* pebblemillRow(int32_t index)
     return &pebblemillParameterTable[static_cast<std::size_t>(index)];
 }
 
-} // namespace qel
+}  // namespace qel

@@ -11,12 +11,9 @@ namespace qel {
 namespace {
 
 // The decibel texts show six dB per doubling of the gain.
-double decibelsOf(double gain)
-{
-    return 6.0 * std::log2(gain);
-}
+double decibelsOf(double gain) { return 6.0 * std::log2(gain); }
 
-} // namespace
+}  // namespace
 
 void Pebblemill::getParameterName(int32_t index, char* text)
 {
@@ -156,4 +153,4 @@ float Pebblemill::displayValue(int32_t index)
     return static_cast<float>(value);
 }
 
-} // namespace qel
+}  // namespace qel

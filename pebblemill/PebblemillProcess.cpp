@@ -23,7 +23,7 @@ double admitted(double sample)
     return finite < -kLargestInput ? -kLargestInput : (finite > kLargestInput ? kLargestInput : finite);
 }
 
-} // namespace
+}  // namespace
 
 template <typename Sample>
 void Pebblemill::processBlock(Sample** inputs, Sample** outputs, int32_t sampleFrames)
@@ -89,4 +89,4 @@ void Pebblemill::processDoubleReplacing(double** inputs, double** outputs, int32
     processBlock(inputs, outputs, sampleFrames);
 }
 
-} // namespace qel
+}  // namespace qel

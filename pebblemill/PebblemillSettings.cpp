@@ -23,20 +23,17 @@ struct StoredSetting {
 
 // In reading and writing order.
 constexpr std::array<StoredSetting, 6> kStoredSettings{{
-    {"vuintegration", pebblemill::kVuIntegration, 0.5f, true}, // 300 ms
-    {"vureference", pebblemill::kVuReference, 0.41f, true},    // about -14.3 dBFS
+    {"vuintegration", pebblemill::kVuIntegration, 0.5f, true},  // 300 ms
+    {"vureference", pebblemill::kVuReference, 0.41f, true},     // about -14.3 dBFS
     {"ppmintegration", pebblemill::kPpmIntegration, 0.5f, true},
-    {"ppmreturn", pebblemill::kPpmReturn, 0.5f, true},             // 1000 ms
-    {"overcounter", pebblemill::kOverIndicator, 0.2222222f, true}, // three samples
-    {"knobmode", pebblemill::kKnobMode, 1.0f, false},              // linear
+    {"ppmreturn", pebblemill::kPpmReturn, 0.5f, true},              // 1000 ms
+    {"overcounter", pebblemill::kOverIndicator, 0.2222222f, true},  // three samples
+    {"knobmode", pebblemill::kKnobMode, 1.0f, false},               // linear
 }};
 
-float withinRange(float value)
-{
-    return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
-}
+float withinRange(float value) { return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value); }
 
-} // namespace
+}  // namespace
 
 void Pebblemill::readSettings()
 {
@@ -63,4 +60,4 @@ void Pebblemill::writeSettings()
     }
 }
 
-} // namespace qel
+}  // namespace qel

@@ -22,12 +22,9 @@ constexpr double kDetectorFloor = 0.0009766;
 // The envelope never falls below this, so the gain stays finite.
 constexpr double kEnvelopeFloor = 1e-6;
 
-double clipped(double value)
-{
-    return value < -1.0 ? -1.0 : (value > 1.0 ? 1.0 : value);
-}
+double clipped(double value) { return value < -1.0 ? -1.0 : (value > 1.0 ? 1.0 : value); }
 
-} // namespace
+}  // namespace
 
 PebblemillSignalPath::PebblemillSignalPath(PebblemillControls& sharedControls)
     : controls(sharedControls), meterFilters{BiquadFilter(kMeterFilterRateHz, kMeterFilterHz, kMeterFilterQ),
@@ -313,4 +310,4 @@ void PebblemillSignalPath::runStereoLinked(int32_t count, const ChainConstants& 
     }
 }
 
-} // namespace qel
+}  // namespace qel

@@ -24,7 +24,7 @@
 namespace qel {
 
 class PebblemillSignalPath {
-  public:
+public:
     static constexpr int32_t kLargestRingSize = 256;
     static constexpr int32_t kSubBlockSize = 64;
 
@@ -93,15 +93,15 @@ class PebblemillSignalPath {
     // An envelope restarts just above silence.
     static constexpr double kEnvelopeRest = 1e-4;
 
-  private:
+private:
     struct ChannelState {
-        std::array<double, kLargestRingSize> main{};           // tilted signal, read L + 1 samples later
-        std::array<double, kLargestRingSize> peak{};           // sliding-window maximum of the detector
-        std::array<double, kLargestRingSize> wet{};            // clipped, gain-controlled signal
-        std::array<double, kLargestRingSize> dry{};            // the pass-through kernel's delay
-        double dcX1 = 0.0, dcX2 = 0.0, dcY1 = 0.0, dcY2 = 0.0; // direct form I
-        double lowW1 = 0.0, lowW2 = 0.0;                       // direct form II
-        double highW1 = 0.0, highW2 = 0.0;                     // direct form II
+        std::array<double, kLargestRingSize> main{};            // tilted signal, read L + 1 samples later
+        std::array<double, kLargestRingSize> peak{};            // sliding-window maximum of the detector
+        std::array<double, kLargestRingSize> wet{};             // clipped, gain-controlled signal
+        std::array<double, kLargestRingSize> dry{};             // the pass-through kernel's delay
+        double dcX1 = 0.0, dcX2 = 0.0, dcY1 = 0.0, dcY2 = 0.0;  // direct form I
+        double lowW1 = 0.0, lowW2 = 0.0;                        // direct form II
+        double highW1 = 0.0, highW2 = 0.0;                      // direct form II
         double envelope = kEnvelopeRest;
     };
 
@@ -127,7 +127,7 @@ class PebblemillSignalPath {
     };
 
     struct MeterConstants {
-        bool running; // the editor is open
+        bool running;  // the editor is open
         bool vu;
         int32_t source;
         double vuScale;
@@ -164,7 +164,7 @@ class PebblemillSignalPath {
 
     PebblemillControls& controls;
     std::array<ChannelState, 2> channels{};
-    std::array<std::array<double, kSubBlockSize>, 4> work{}; // input L, R, output L, R
+    std::array<std::array<double, kSubBlockSize>, 4> work{};  // input L, R, output L, R
     std::array<BiquadFilter, 2> meterFilters;
     std::array<double, 2> meterValues{};
     std::array<double, 2> overRuns{};
@@ -176,4 +176,4 @@ class PebblemillSignalPath {
     double denormalOffset = 1e-16;
 };
 
-} // namespace qel
+}  // namespace qel

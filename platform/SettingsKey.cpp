@@ -51,7 +51,8 @@ bool isValidSubKey(const char* subKey)
     const char* start = subKey;
     for (;;) {
         const char* end = std::strchr(start, '/');
-        const std::size_t length = end != nullptr ? static_cast<std::size_t>(end - start) : std::strlen(start);
+        const std::size_t length =
+            end != nullptr ? static_cast<std::size_t>(end - start) : std::strlen(start);
         if (!isPlainName(start, length)) {
             return false;
         }
@@ -63,10 +64,7 @@ bool isValidSubKey(const char* subKey)
 }
 
 // The XDG base directory rules: a relative XDG_CONFIG_HOME is ignored.
-bool isAbsolutePath(const char* path)
-{
-    return path != nullptr && path[0] == '/';
-}
+bool isAbsolutePath(const char* path) { return path != nullptr && path[0] == '/'; }
 
 bool isDirectory(const char* path)
 {
@@ -147,9 +145,9 @@ bool makeTemporaryName(char* out, std::size_t outSize, const char* folder, unsig
 {
     static std::atomic<unsigned> counter{0};
     const unsigned serial = counter.fetch_add(1, std::memory_order_relaxed);
-    const int length = std::snprintf(out, outSize, "%s/.qel-tmp.%ld.%ld.%u.%u", folder,
-                                     static_cast<long>(::getpid()), static_cast<long>(::gettid()),
-                                     serial, attempt);
+    const int length =
+        std::snprintf(out, outSize, "%s/.qel-tmp.%ld.%ld.%u.%u", folder, static_cast<long>(::getpid()),
+                      static_cast<long>(::gettid()), serial, attempt);
     return length > 0 && static_cast<std::size_t>(length) < outSize;
 }
 
@@ -187,10 +185,7 @@ SettingsKey SettingsKey::open(const char* subKey, bool create)
     return key;
 }
 
-bool SettingsKey::isOpen() const
-{
-    return folder_[0] != '\0';
-}
+bool SettingsKey::isOpen() const { return folder_[0] != '\0'; }
 
 bool SettingsKey::composePath(const char* name, char* out, std::size_t outSize) const
 {
@@ -313,10 +308,7 @@ bool SettingsKey::queryInt32(const char* name, int32_t& value) const
     return true;
 }
 
-bool SettingsKey::setInt32(const char* name, int32_t value)
-{
-    return set(name, &value, sizeof value);
-}
+bool SettingsKey::setInt32(const char* name, int32_t value) { return set(name, &value, sizeof value); }
 
 bool SettingsKey::queryFloat(const char* name, float& value) const
 {

@@ -31,13 +31,15 @@ inline void storeBankWord(unsigned char* word, uint32_t value) noexcept
 inline void copyRecordsFromBank(unsigned char* to, const unsigned char* bankRecords, int32_t records,
                                 int32_t nameLength, int32_t parameterCount) noexcept
 {
-    const std::size_t recordSize = static_cast<std::size_t>(nameLength) + 4 * static_cast<std::size_t>(parameterCount);
+    const std::size_t recordSize =
+        static_cast<std::size_t>(nameLength) + 4 * static_cast<std::size_t>(parameterCount);
     for (int32_t record = 0; record < records; ++record) {
         const unsigned char* from = bankRecords + static_cast<std::size_t>(record) * recordSize;
         unsigned char* into = to + static_cast<std::size_t>(record) * recordSize;
         std::memcpy(into, from, static_cast<std::size_t>(nameLength));
         for (int32_t index = 0; index < parameterCount; ++index) {
-            const std::size_t offset = static_cast<std::size_t>(nameLength) + 4 * static_cast<std::size_t>(index);
+            const std::size_t offset =
+                static_cast<std::size_t>(nameLength) + 4 * static_cast<std::size_t>(index);
             const uint32_t word = loadBankWord(from + offset);
             std::memcpy(into + offset, &word, sizeof word);
         }

@@ -16,7 +16,10 @@ namespace {
 struct TerminatedName {
     char text[PresetImage::kNameLength + 1] = {};
 
-    explicit TerminatedName(const unsigned char* field) { std::memcpy(text, field, PresetImage::kNameLength); }
+    explicit TerminatedName(const unsigned char* field)
+    {
+        std::memcpy(text, field, PresetImage::kNameLength);
+    }
 };
 
 // An image handed in shorter than its layout reads as zero-filled, as a short
@@ -56,10 +59,7 @@ CPresetSystemEditor::CPresetSystemEditor(CPresetSystemEffect* owner, const char*
         presetSystem->setEditorNotifications(this);
 }
 
-CPresetSystemEditor::~CPresetSystemEditor()
-{
-    saveFolderState();
-}
+CPresetSystemEditor::~CPresetSystemEditor() { saveFolderState(); }
 
 std::size_t CPresetSystemEditor::presetImageSize() const
 {
@@ -187,12 +187,9 @@ bool CPresetSystemEditor::loadFile(bool bank, bool reversed)
         return false;
     const char* title = bank ? (reversed ? "Load bank (endian-reversed)" : "Load bank")
                              : (reversed ? "Load preset (endian-reversed)" : "Load preset");
-    const FileChooser::Request request{FileChooser::Kind::openFile,
-                                       title,
-                                       bank ? "Qel Bank" : "Qel Preset",
-                                       bank ? "qeb" : "qel",
-                                       folders.currentFolder(),
-                                       ""};
+    const FileChooser::Request request{FileChooser::Kind::openFile,      title,
+                                       bank ? "Qel Bank" : "Qel Preset", bank ? "qeb" : "qel",
+                                       folders.currentFolder(),          ""};
     std::string path;
     if (!fileChooser->choosePath(request, path))
         return false;
@@ -213,12 +210,10 @@ bool CPresetSystemEditor::saveFile(bool bank)
 {
     if (fileChooser == nullptr || presetSystem == nullptr)
         return false;
-    const FileChooser::Request request{FileChooser::Kind::saveFile,
-                                       bank ? "Save bank" : "Save preset",
-                                       bank ? "Qel Bank" : "Qel Preset",
-                                       bank ? "qeb" : "qel",
-                                       folders.currentFolder(),
-                                       bank ? folders.lastBankFile() : folders.lastPresetFile()};
+    const FileChooser::Request request{
+        FileChooser::Kind::saveFile,      bank ? "Save bank" : "Save preset",
+        bank ? "Qel Bank" : "Qel Preset", bank ? "qeb" : "qel",
+        folders.currentFolder(),          bank ? folders.lastBankFile() : folders.lastPresetFile()};
     std::string path;
     if (!fileChooser->choosePath(request, path))
         return false;
@@ -228,7 +223,8 @@ bool CPresetSystemEditor::saveFile(bool bank)
         folders.rememberPresetPath(path.c_str());
 
     std::vector<unsigned char> image(bank ? bankImageSize() : presetImageSize(), 0);
-    const bool built = bank ? bankToImage(image.data(), image.size()) : presetToImage(image.data(), image.size());
+    const bool built =
+        bank ? bankToImage(image.data(), image.size()) : presetToImage(image.data(), image.size());
     // Without an image there is nothing worth a file: an existing file the
     // user pointed at is left as it was rather than replaced by zeros.
     return built && PresetFile::write(path.c_str(), image.data(), image.size());
@@ -240,7 +236,8 @@ bool CPresetSystemEditor::storePresetImage(const char* valueName)
 {
     std::vector<unsigned char> image(presetImageSize(), 0);
     // A missing bank builds no image; the stored value is kept then.
-    return presetToImage(image.data(), image.size()) && store.writeImage(valueName, image.data(), image.size());
+    return presetToImage(image.data(), image.size()) &&
+           store.writeImage(valueName, image.data(), image.size());
 }
 
 bool CPresetSystemEditor::recallPresetImage(const char* valueName)

@@ -21,9 +21,9 @@ struct FactoryPresetRow {
 
 // What differs between the products' preset systems.
 struct PresetSystemProduct {
-    int32_t presetCount;      // N
-    int32_t parameterCount;   // P, the parameters the host sees
-    std::span<const int32_t> globalParameters;  // spread into every preset
+    int32_t presetCount;                               // N
+    int32_t parameterCount;                            // P, the parameters the host sees
+    std::span<const int32_t> globalParameters;         // spread into every preset
     std::span<const FactoryPresetRow> factoryPresets;  // N rows
 };
 

@@ -22,8 +22,7 @@ struct FactoryConstant {
 
 // One factory preset as the table shows it: its name and the values of the
 // table's columns, in column order.
-template <std::size_t ColumnCount>
-struct FactoryPresetColumns {
+template <std::size_t ColumnCount> struct FactoryPresetColumns {
     const char* name;
     std::array<double, ColumnCount> values;
 };
@@ -31,10 +30,12 @@ struct FactoryPresetColumns {
 template <std::size_t ParameterCount, std::size_t PresetCount>
 using FactoryValues = std::array<std::array<double, ParameterCount>, PresetCount>;
 
-template <std::size_t ParameterCount, std::size_t PresetCount, std::size_t ColumnCount, std::size_t ConstantCount>
-constexpr FactoryValues<ParameterCount, PresetCount> expandFactoryPresets(
-    const std::array<FactoryPresetColumns<ColumnCount>, PresetCount>& rows,
-    const std::array<int32_t, ColumnCount>& columns, const std::array<FactoryConstant, ConstantCount>& constants)
+template <std::size_t ParameterCount, std::size_t PresetCount, std::size_t ColumnCount,
+          std::size_t ConstantCount>
+constexpr FactoryValues<ParameterCount, PresetCount>
+expandFactoryPresets(const std::array<FactoryPresetColumns<ColumnCount>, PresetCount>& rows,
+                     const std::array<int32_t, ColumnCount>& columns,
+                     const std::array<FactoryConstant, ConstantCount>& constants)
 {
     FactoryValues<ParameterCount, PresetCount> values{};
     for (std::size_t preset = 0; preset < PresetCount; ++preset) {
@@ -49,19 +50,22 @@ constexpr FactoryValues<ParameterCount, PresetCount> expandFactoryPresets(
 // True when every column and constant names a distinct preset parameter,
 // every name fits the 24-byte name field with room for its terminator and
 // every value is a normalised value.
-template <std::size_t ParameterCount, std::size_t PresetCount, std::size_t ColumnCount, std::size_t ConstantCount>
+template <std::size_t ParameterCount, std::size_t PresetCount, std::size_t ColumnCount,
+          std::size_t ConstantCount>
 constexpr bool factoryTableIsValid(const std::array<FactoryPresetColumns<ColumnCount>, PresetCount>& rows,
                                    const std::array<int32_t, ColumnCount>& columns,
                                    const std::array<FactoryConstant, ConstantCount>& constants)
 {
     std::array<int, ParameterCount> uses{};
     for (int32_t index : columns) {
-        if (index < 0 || static_cast<std::size_t>(index) >= ParameterCount || ++uses[static_cast<std::size_t>(index)] > 1)
+        if (index < 0 || static_cast<std::size_t>(index) >= ParameterCount ||
+            ++uses[static_cast<std::size_t>(index)] > 1)
             return false;
     }
     for (const FactoryConstant& constant : constants) {
         const int32_t index = constant.index;
-        if (index < 0 || static_cast<std::size_t>(index) >= ParameterCount || ++uses[static_cast<std::size_t>(index)] > 1)
+        if (index < 0 || static_cast<std::size_t>(index) >= ParameterCount ||
+            ++uses[static_cast<std::size_t>(index)] > 1)
             return false;
         if (!(constant.value >= 0.0 && constant.value <= 1.0))
             return false;
@@ -80,8 +84,9 @@ constexpr bool factoryTableIsValid(const std::array<FactoryPresetColumns<ColumnC
 // The rows the preset system reads: names from the table, values from the
 // expanded arrays. values must have static storage, as the rows point into it.
 template <std::size_t ParameterCount, std::size_t PresetCount, typename NamedRow>
-constexpr std::array<FactoryPresetRow, PresetCount> factoryPresetRows(const std::array<NamedRow, PresetCount>& rows,
-                                                                      const FactoryValues<ParameterCount, PresetCount>& values)
+constexpr std::array<FactoryPresetRow, PresetCount>
+factoryPresetRows(const std::array<NamedRow, PresetCount>& rows,
+                  const FactoryValues<ParameterCount, PresetCount>& values)
 {
     std::array<FactoryPresetRow, PresetCount> result{};
     for (std::size_t preset = 0; preset < PresetCount; ++preset)

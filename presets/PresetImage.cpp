@@ -31,7 +31,8 @@ void PresetImage::writeHeader(unsigned char* image, int32_t uniqueId, unsigned c
     image[kMarkerOffset] = marker;
 }
 
-void PresetImage::copyRecord(const unsigned char* from, unsigned char* to, int32_t parameterCount, bool reverse)
+void PresetImage::copyRecord(const unsigned char* from, unsigned char* to, int32_t parameterCount,
+                             bool reverse)
 {
     std::memcpy(to, from, kNameLength);
     for (int32_t index = 0; index < parameterCount; ++index) {

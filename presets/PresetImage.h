@@ -49,7 +49,8 @@ public:
     // Copies one preset record of parameterCount values into the bank: the
     // name bytes as they are, each value byte-reversed when reverse is set
     // and stored whole (the audio thread may be writing other values).
-    static void copyRecord(const unsigned char* from, unsigned char* to, int32_t parameterCount, bool reverse);
+    static void copyRecord(const unsigned char* from, unsigned char* to, int32_t parameterCount,
+                           bool reverse);
 
     static uint32_t reversedWord(uint32_t word);
 };

@@ -41,7 +41,7 @@ TEST_F(FirstEditionTest, ConstructionEndsSuspendedAtTheFirstFactoryPreset)
     }
     EXPECT_EQ(am.controls().fatOn, 0);
     EXPECT_EQ(am.controls().processOn, 1);
-    EXPECT_EQ(am.controls().brickWall, 1);   // index 34 in every factory preset
+    EXPECT_EQ(am.controls().brickWall, 1);        // index 34 in every factory preset
     EXPECT_EQ(am.controls().fineTuneRange, 1.0);  // index 28
     EXPECT_EQ(am.getAeffect()->initialDelay, 127);
 }
@@ -55,9 +55,9 @@ TEST_F(FirstEditionTest, LatencyIsTheRingLessOneSample)
         int32_t ringSize;
         int32_t latency;
     } cases[] = {
-        {44100.0f, 44100.0f, 128, 127},   {48000.0f, 48000.0f, 128, 127},   {50000.0f, 50000.0f, 256, 255},
-        {96000.0f, 96000.0f, 256, 255},   {100000.0f, 100000.0f, 512, 511}, {192000.0f, 192000.0f, 512, 511},
-        {10000.0f, 22050.0f, 128, 127},   {1e6f, 192000.0f, 512, 511},      {nan, 44100.0f, 128, 127},
+        {44100.0f, 44100.0f, 128, 127}, {48000.0f, 48000.0f, 128, 127},   {50000.0f, 50000.0f, 256, 255},
+        {96000.0f, 96000.0f, 256, 255}, {100000.0f, 100000.0f, 512, 511}, {192000.0f, 192000.0f, 512, 511},
+        {10000.0f, 22050.0f, 128, 127}, {1e6f, 192000.0f, 512, 511},      {nan, 44100.0f, 128, 127},
     };
     ProbeAmbermill& am = makeFirstEdition();
     for (const auto& c : cases) {

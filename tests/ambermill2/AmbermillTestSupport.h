@@ -69,7 +69,10 @@ protected:
     // Destroys the instance, which stores its settings.
     void destroy() { effect.reset(); }
 
-    std::filesystem::path settingsFolder() const { return std::filesystem::path(configFolder) / "Qel-sonics" / "Ambermill20"; }
+    std::filesystem::path settingsFolder() const
+    {
+        return std::filesystem::path(configFolder) / "Qel-sonics" / "Ambermill20";
+    }
 
     std::string configFolder;
     std::unique_ptr<ProbeAmbermill> effect;

@@ -16,7 +16,7 @@ using BlockLoopTest = SignalPathTest;
 
 struct LatencyCase {
     float rate;
-    std::size_t latency; // N + 127
+    std::size_t latency;  // N + 127
 };
 
 const LatencyCase kLatencyCases[] = {{44100.0f, 639}, {96000.0f, 1151}, {192000.0f, 2175}};
@@ -169,7 +169,7 @@ TEST_F(BlockLoopTest, AnUnconnectedSecondPinMakesOneChannelServeAsBoth)
     const Stereo stereo = render(prepare(44100.0f, unlinked), Stereo(left, right));
 
     prepare(44100.0f, unlinked);
-    secondPinAnswer = 1; // not connected
+    secondPinAnswer = 1;  // not connected
     const Stereo unconnected = render(*effect, Stereo(left, right));
     // Input 2 unconnected: the left input feeds both chains. Output 2
     // unconnected too: the right-hand result lands in the one output.
@@ -182,8 +182,8 @@ TEST_F(BlockLoopTest, AnUnconnectedSecondPinMakesOneChannelServeAsBoth)
     EXPECT_EQ(connected.right, stereo.right);
 }
 
-} // namespace
-} // namespace qel::test
+}  // namespace
+}  // namespace qel::test
 
 namespace qel::test {
 namespace {
@@ -212,5 +212,5 @@ TEST_F(BlockLoopTest, AbsurdlyLargeSamplesDoNotPoisonTheRecursions)
     }
 }
 
-} // namespace
-} // namespace qel::test
+}  // namespace
+}  // namespace qel::test

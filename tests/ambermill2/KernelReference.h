@@ -18,7 +18,7 @@
 namespace qel::test {
 
 class DelayLine {
-  public:
+public:
     explicit DelayLine(int delaySamples) : ring(static_cast<std::size_t>(std::max(delaySamples, 0)), 0.0) {}
     // Answers the sample pushed delaySamples calls ago (0 before that).
     double push(double x)
@@ -31,14 +31,14 @@ class DelayLine {
         return out;
     }
 
-  private:
+private:
     std::vector<double> ring;
     std::size_t position = 0;
 };
 
 // The largest of the last `length` values pushed (0 for those before).
 class WindowMaximum {
-  public:
+public:
     explicit WindowMaximum(int length) : values(static_cast<std::size_t>(length), 0.0) {}
     double push(double v)
     {
@@ -47,7 +47,7 @@ class WindowMaximum {
         return *std::max_element(values.begin(), values.end());
     }
 
-  private:
+private:
     std::deque<double> values;
 };
 
@@ -56,13 +56,13 @@ enum class ReferenceLink { MonoBoth, MonoLeft, MonoRight, Unlinked, Linked };
 struct ReferenceConfig {
     ReferenceLink link;
     bool multiBand;
-    int ringSize;  // N
-    double rateHz; // processing rate
+    int ringSize;   // N
+    double rateHz;  // processing rate
     bool passedTakesOutputGain = true;
 };
 
 class KernelReference {
-  public:
+public:
     KernelReference(const EngineControls& engine, const ReferenceConfig& referenceConfig)
         : c(engine), config(referenceConfig), lookAhead(engine.lookAheadSamples),
           bandLookAhead(engine.bandLookAheadSamples)
@@ -134,7 +134,7 @@ class KernelReference {
         }
     }
 
-  private:
+private:
     struct Section {
         double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
     };
@@ -414,4 +414,4 @@ inline void runReference(const EngineControls& engine, ReferenceConfig config, R
     }
 }
 
-} // namespace qel::test
+}  // namespace qel::test

@@ -21,10 +21,7 @@ struct ReferenceCase {
     std::vector<Setting> settings;
 };
 
-void PrintTo(const ReferenceCase& testCase, std::ostream* stream)
-{
-    *stream << testCase.name;
-}
+void PrintTo(const ReferenceCase& testCase, std::ostream* stream) { *stream << testCase.name; }
 
 std::vector<Setting> linkSettings(ReferenceLink link)
 {
@@ -272,7 +269,7 @@ TEST_F(KernelTest, ConstantInputIsRemovedFromBothPaths)
             SCOPED_TRACE("mode " + std::to_string(mode) + " mix " + std::to_string(mix));
             const Stereo out =
                 render(prepare(kRate, {{kMode, mode}, {kMix, mix}}), Stereo(constant, constant));
-            EXPECT_GT(peakOf(out.left, 0, 2000), 0.1); // the step does come through
+            EXPECT_GT(peakOf(out.left, 0, 2000), 0.1);  // the step does come through
             EXPECT_LT(peakOf(out.left, frames - 4410), 1e-3);
             EXPECT_LT(peakOf(out.right, frames - 4410), 1e-3);
         }
@@ -384,5 +381,5 @@ TEST_F(KernelTest, UnlinkedAutomaticReleaseDiffersBetweenTheSides)
     }
 }
 
-} // namespace
-} // namespace qel::test
+}  // namespace
+}  // namespace qel::test

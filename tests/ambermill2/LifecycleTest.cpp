@@ -49,8 +49,8 @@ TEST_F(Ambermill2ControlTest, ParameterPropertiesWriteOnlyTheirFields)
             EXPECT_EQ(std::memcmp(&properties, &untouched, sizeof(properties)), 0);
             continue;
         }
-        const int32_t flags = (isSwitch ? vst::kVstParameterIsSwitch : 0) | vst::kVstParameterUsesIntegerMinMax |
-                              vst::kVstParameterUsesIntStep;
+        const int32_t flags = (isSwitch ? vst::kVstParameterIsSwitch : 0) |
+                              vst::kVstParameterUsesIntegerMinMax | vst::kVstParameterUsesIntStep;
         EXPECT_EQ(properties.flags, flags);
         EXPECT_EQ(properties.minInteger, 0);
         EXPECT_EQ(properties.maxInteger, maximum);

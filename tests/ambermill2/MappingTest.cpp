@@ -139,7 +139,7 @@ TEST_F(Ambermill2ControlTest, ReleaseTimeConstants)
     am.setParameter(26, 0.0f);
     am.setParameter(6, 0.0f);
     am.setParameter(27, 0.0f);
-    am.setParameter(7, 0.5f);  // factor 1
+    am.setParameter(7, 0.5f);   // factor 1
     am.setParameter(19, 0.5f);  // factor 1
     const double samples = 0.65 * 1.0 * 48.0;
     EXPECT_NEAR(am.controls().releaseCoef, 1.0 - std::pow(0.05, 1.0 / samples), 1e-12);
@@ -257,7 +257,8 @@ TEST_F(Ambermill2ControlTest, OutOfRangeAndNonFiniteValuesAreClamped)
 TEST_F(Ambermill2ControlTest, LookAheadStaysInsideItsRingsAtEveryRate)
 {
     ProbeAmbermill& am = make();
-    for (float rate : {22050.0f, 44100.0f, 49999.0f, 50000.0f, 96000.0f, 99999.0f, 100000.0f, 176400.0f, 192000.0f}) {
+    for (float rate :
+         {22050.0f, 44100.0f, 49999.0f, 50000.0f, 96000.0f, 99999.0f, 100000.0f, 176400.0f, 192000.0f}) {
         am.setSampleRate(rate);
         for (float fat : {0.0f, 1.0f}) {
             for (float speed : {0.0f, 1.0f, 50.0f}) {

@@ -121,7 +121,7 @@ TEST_F(MeteringTest, MetersAndRunsFreezeWhileTheEditorIsClosed)
 TEST_F(MeteringTest, RunsAtFullScaleBecomeOversAtTheEndOfTheBlock)
 {
     struct Case {
-        float overIndicator; // threshold 9q + 1 samples
+        float overIndicator;  // threshold 9q + 1 samples
         std::size_t runLength;
         bool over;
     };
@@ -175,5 +175,5 @@ TEST_F(MeteringTest, ARunCarriesAcrossBlocksAndAnEmptyBlockStillChecks)
     EXPECT_EQ(am.controls().overRunRight, 0.0f);
 }
 
-} // namespace
-} // namespace qel::test
+}  // namespace
+}  // namespace qel::test

@@ -60,7 +60,8 @@ TEST_F(Ambermill2ControlTest, SettingsAreWrittenAtDestructionAndReadByTheNextIns
     EXPECT_FALSE(std::filesystem::exists(settingsFolder() / "overcounter"));
     destroy();
 
-    for (const char* name : {"vuintegration", "vureference", "ppmintegration", "ppmreturn", "overcounter", "knobmode"})
+    for (const char* name :
+         {"vuintegration", "vureference", "ppmintegration", "ppmreturn", "overcounter", "knobmode"})
         EXPECT_EQ(std::filesystem::file_size(settingsFolder() / name), 4u) << name;
     EXPECT_FLOAT_EQ(storedSetting("overcounter"), 1.0f);
     EXPECT_FLOAT_EQ(storedSetting("knobmode"), 0.0f);
@@ -102,9 +103,9 @@ TEST_F(Ambermill2ControlTest, MalformedSettingsCountAsAbsent)
 {
     std::filesystem::create_directories(settingsFolder());
     {
-        std::ofstream(settingsFolder() / "vuintegration", std::ios::binary) << "abc";        // 3 bytes
-        std::ofstream(settingsFolder() / "vureference", std::ios::binary) << "abcdefgh";     // 8 bytes
-        std::ofstream(settingsFolder() / "ppmintegration", std::ios::binary);                // empty
+        std::ofstream(settingsFolder() / "vuintegration", std::ios::binary) << "abc";     // 3 bytes
+        std::ofstream(settingsFolder() / "vureference", std::ios::binary) << "abcdefgh";  // 8 bytes
+        std::ofstream(settingsFolder() / "ppmintegration", std::ios::binary);             // empty
     }
     std::filesystem::create_directory(settingsFolder() / "ppmreturn");  // not a file
     storeSetting("overcounter", std::numeric_limits<float>::quiet_NaN());
@@ -128,7 +129,8 @@ TEST_F(Ambermill2ControlTest, AnUnwritableStoreLosesNothingElse)
     EXPECT_NEAR(am.controls().vuTimeMs, 300.0, 1e-9);
     am.setParameter(43, 1.0f);
     destroy();
-    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(configFolder) / "Qel-sonics" / "Ambermill20"));
+    EXPECT_TRUE(
+        std::filesystem::is_regular_file(std::filesystem::path(configFolder) / "Qel-sonics" / "Ambermill20"));
 }
 
 }  // namespace

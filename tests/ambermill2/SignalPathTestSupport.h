@@ -111,7 +111,7 @@ inline const Edition& withoutOversampling()
 }
 
 class SignalPathTest : public Ambermill2ControlTest {
-  protected:
+protected:
     void SetUp() override
     {
         Ambermill2ControlTest::SetUp();
@@ -203,4 +203,4 @@ inline double largestDifference(const std::vector<double>& a, const std::vector<
     return largest;
 }
 
-} // namespace qel::test
+}  // namespace qel::test

@@ -36,7 +36,7 @@ double walkTake(std::vector<double>& peak, int readIndex, double offset)
 }
 
 class Random {
-  public:
+public:
     explicit Random(uint32_t seed) : state(seed) {}
     uint32_t next()
     {
@@ -48,7 +48,7 @@ class Random {
     double unit() { return static_cast<double>(next()) / 4294967296.0; }
     int below(int limit) { return static_cast<int>(next() % static_cast<uint32_t>(limit)); }
 
-  private:
+private:
     uint32_t state;
 };
 
@@ -64,7 +64,7 @@ double valueOf(Shape shape, int sample, Random& random)
     case Shape::Falling:
         return 10.0 - 0.001 * sample;
     case Shape::Steps:
-        return static_cast<double>(random.below(3)); // many ties
+        return static_cast<double>(random.below(3));  // many ties
     case Shape::Sine:
         return std::abs(std::sin(0.05 * sample));
     }
@@ -121,5 +121,5 @@ TEST(SlidingMaximumTest, RunsGiveTheWalksPeaksAndRing)
     }
 }
 
-} // namespace
-} // namespace qel::test
+}  // namespace
+}  // namespace qel::test

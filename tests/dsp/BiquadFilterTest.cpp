@@ -215,5 +215,5 @@ TEST(BiquadFilterTest, NonFiniteInputDoesNotPoisonTheState)
     EXPECT_NEAR(y, 1.0, 1e-9);
 }
 
-} // namespace
-} // namespace qel
+}  // namespace
+}  // namespace qel

@@ -69,5 +69,5 @@ TEST(BiquadPairTest, LanesStepBitForBitLikeTheirSections)
     }
 }
 
-} // namespace
-} // namespace qel
+}  // namespace
+}  // namespace qel

@@ -54,15 +54,12 @@ double c(int offset)
 {
     return std::abs(offset) > tapReach ? 0.0 : fullTaps().interpolator[tapReach + offset];
 }
-double d(int offset)
-{
-    return std::abs(offset) > tapReach ? 0.0 : fullTaps().decimator[tapReach + offset];
-}
+double d(int offset) { return std::abs(offset) > tapReach ? 0.0 : fullTaps().decimator[tapReach + offset]; }
 
 // Plain model of the whole run: every host-rate input of the interpolator and every sample
 // written to the decimator, with direct-form convolutions over the zero-stuffed stream.
 class ReferenceOversampler {
-  public:
+public:
     std::vector<double> upsample(const std::vector<double>& block)
     {
         std::vector<double> out;
@@ -116,7 +113,7 @@ class ReferenceOversampler {
         return out;
     }
 
-  private:
+private:
     double input(long n) const { return n < 0 ? 0.0 : inputs[n]; }
     double stuffed(long m) const { return m < 0 || m % 2 != 0 ? 0.0 : input(m / 2); }
     double written(long j) const { return j < 0 ? 0.0 : writes[j]; }
@@ -458,7 +455,7 @@ TEST(Oversampler2xTest, InterpolatedPointsAreTheSumsInTheirPlainOrder)
 {
     std::mt19937 random(17);
     Oversampler2x oversampler;
-    std::vector<double> history(tapReach + 1, 0.0); // the silence before the first input
+    std::vector<double> history(tapReach + 1, 0.0);  // the silence before the first input
     for (const int length : {64, 45, 16, 8, 7, 1, 100}) {
         SCOPED_TRACE(testing::Message() << "length " << length);
         const std::vector<double> in = noise(random, length);
@@ -480,5 +477,5 @@ TEST(Oversampler2xTest, InterpolatedPointsAreTheSumsInTheirPlainOrder)
     }
 }
 
-} // namespace
-} // namespace qel
+}  // namespace
+}  // namespace qel

@@ -26,7 +26,7 @@ constexpr intptr_t kWideMin = std::numeric_limits<intptr_t>::min();
 constexpr intptr_t kAboveInt32 = static_cast<intptr_t>(std::numeric_limits<int32_t>::max()) + 1;
 
 class BadInputTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override
     {
         recordingHost.reset();
@@ -283,5 +283,5 @@ TEST_F(BadInputTest, RecordWithoutAnObjectAnswersNothing)
     EXPECT_TRUE(effect->calls.empty());
 }
 
-} // namespace
-} // namespace qel::test
+}  // namespace
+}  // namespace qel::test

@@ -17,7 +17,7 @@ namespace {
 using namespace qel::vst;
 
 class DispatcherTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { recordingHost.reset(); }
 
     intptr_t dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr,
@@ -373,5 +373,5 @@ TEST_F(DispatcherTest, EditorDeletedFirstUnregistersItself)
     EXPECT_EQ(dispatch(effEditGetRect, 0, 0, &rect), 0);
 }
 
-} // namespace
-} // namespace qel::test
+}  // namespace
+}  // namespace qel::test

@@ -17,7 +17,7 @@ namespace {
 using namespace qel::vst;
 
 class EffectRecordTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { recordingHost.reset(); }
 };
 
@@ -85,7 +85,7 @@ TEST_F(EffectRecordTest, SettersChangeOnlyTheirField)
 TEST_F(EffectRecordTest, SetEditorSetsAndClearsTheEditorFlag)
 {
     TestEffect effect(nullptr);
-    auto editor = std::make_unique<AEffEditor>(nullptr); // registers with nobody
+    auto editor = std::make_unique<AEffEditor>(nullptr);  // registers with nobody
     effect.setEditor(editor.get());
     EXPECT_EQ(effect.getEditor(), editor.get());
     EXPECT_EQ(effect.getAeffect()->flags, effFlagsCanReplacing | effFlagsHasEditor);
@@ -208,5 +208,5 @@ TEST_F(EffectRecordTest, SampleRateAndBlockSizeAreAnsweredWithoutAskingTheHost)
     EXPECT_TRUE(recordingHost.calls.empty());
 }
 
-} // namespace
-} // namespace qel::test
+}  // namespace
+}  // namespace qel::test

@@ -131,5 +131,5 @@ TEST(FloatToTextTest, NoBufferOrNegativeLengthWritesNothing)
         EXPECT_EQ(byte, 'X');
 }
 
-} // namespace
-} // namespace qel
+}  // namespace
+}  // namespace qel

@@ -23,7 +23,7 @@ using namespace qel::vst;
 using EntryPoint = AEffect* (*)(HostCallback);
 
 class PluginEntryTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override
     {
         recordingHost.reset();
@@ -153,5 +153,5 @@ TEST_F(PluginEntryTest, ExportsOnlyTheTwoEntryNames)
     EXPECT_EQ(dlsym(library, "_ZN3qel20createEffectInstanceEPFlPNS_3vst7AEffectEiilPvfE"), nullptr);
 }
 
-} // namespace
-} // namespace qel::test
+}  // namespace
+}  // namespace qel::test

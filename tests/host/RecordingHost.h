@@ -65,4 +65,4 @@ inline intptr_t recordingHostCallback(vst::AEffect* effect, int32_t opcode, int3
     return found != recordingHost.answers.end() ? found->second : 0;
 }
 
-} // namespace qel::test
+}  // namespace qel::test

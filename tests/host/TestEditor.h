@@ -7,7 +7,7 @@
 namespace qel::test {
 
 class TestEditor : public AEffEditor {
-  public:
+public:
     explicit TestEditor(AudioEffect* owner) : AEffEditor(owner) {}
     ~TestEditor() override
     {
@@ -55,4 +55,4 @@ class TestEditor : public AEffEditor {
     }
 };
 
-} // namespace qel::test
+}  // namespace qel::test

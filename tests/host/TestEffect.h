@@ -15,7 +15,7 @@
 namespace qel::test {
 
 class TestEffect : public AudioEffectX {
-  public:
+public:
     static constexpr int32_t kParameterCount = 4;
 
     explicit TestEffect(vst::HostCallback callback) : AudioEffectX(callback, 1, kParameterCount) {}
@@ -145,4 +145,4 @@ class TestEffect : public AudioEffectX {
     }
 };
 
-} // namespace qel::test
+}  // namespace qel::test

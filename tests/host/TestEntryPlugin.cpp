@@ -10,4 +10,4 @@ AudioEffect* createEffectInstance(vst::HostCallback hostCallback)
     return createEffectFor<test::TestEffect>(hostCallback);
 }
 
-} // namespace qel
+}  // namespace qel

@@ -27,8 +27,7 @@ constexpr std::array<DelayTestProgram, 3> kPrograms{{{"Unity", 0.5f}, {"Half", 0
 class DelayTestEffect : public AudioEffectX {
 public:
     explicit DelayTestEffect(vst::HostCallback callback)
-        : AudioEffectX(callback, static_cast<int32_t>(kPrograms.size()), 1),
-          ringLeft(kDelaySamples, 0.0f),
+        : AudioEffectX(callback, static_cast<int32_t>(kPrograms.size()), 1), ringLeft(kDelaySamples, 0.0f),
           ringRight(kDelaySamples, 0.0f)
     {
         setNumInputs(2);
@@ -63,7 +62,10 @@ public:
             gainValue = value;
     }
     float getParameter(int32_t index) override { return index == 0 ? gainValue : 0.0f; }
-    void getParameterName(int32_t index, char* text) override { copyText(text, index == 0 ? " Gain " : "", 32); }
+    void getParameterName(int32_t index, char* text) override
+    {
+        copyText(text, index == 0 ? " Gain " : "", 32);
+    }
     bool getEffectName(char* name) override
     {
         copyText(name, "Qel Delay Test", 32);

@@ -2,7 +2,4 @@
 // VSTPluginMain nor main.
 #include <cstdint>
 
-extern "C" __attribute__((visibility("default"))) int32_t qelTestModuleVersion()
-{
-    return 1;
-}
+extern "C" __attribute__((visibility("default"))) int32_t qelTestModuleVersion() { return 1; }

@@ -4,15 +4,8 @@
 
 extern "C" {
 
-__attribute__((visibility("default"))) void* VSTPluginMain(void*)
-{
-    return nullptr;
-}
+__attribute__((visibility("default"))) void* VSTPluginMain(void*) { return nullptr; }
 
 __attribute__((visibility("default"))) void* legacyMainEntry(void*) __asm__("main");
-void* legacyMainEntry(void*)
-{
-    return nullptr;
-}
-
+void* legacyMainEntry(void*) { return nullptr; }
 }

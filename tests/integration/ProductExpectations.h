@@ -39,6 +39,8 @@ struct ProductExpectation {
 inline std::vector<ProductExpectation> allProducts()
 {
     std::vector<ProductExpectation> products;
+    // One product per statement, its fields in the record's order.
+    // clang-format off
 #ifdef QEL_AMBERMILL2_LIBRARY
     products.push_back({"Ambermill2", QEL_AMBERMILL2_LIBRARY, "QlA2", "Qel Ambermill2",
                         "Qel Ambermill2 - analog saturation & compression emulator", 42, 30,
@@ -52,6 +54,7 @@ inline std::vector<ProductExpectation> allProducts()
     products.push_back({"Pebblemill", QEL_PEBBLEMILL_LIBRARY, "QlB1", "Qel Pebblemill",
                         "Qel Pebblemill - analog track saturation & compression emulator", 22, 13,
                         pebblemillFactoryPresets(), {0, 1, 2, 3, 15, 17}, {14}, {}, 63, 127, 255, "Process", "Pebblemill10"});
+    // clang-format on
     return products;
 }
 

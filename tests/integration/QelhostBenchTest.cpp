@@ -62,14 +62,15 @@ TEST_F(QelhostBenchTest, ReportsNanosecondsPerFrameAndRealTime)
         double nanoseconds = 0.0;
         double realTime = 0.0;
         char unit[32] = {};
-        ASSERT_EQ(std::sscanf(best.c_str(), "%lf ns per stereo frame, %lfx real tim%31s", &nanoseconds, &realTime,
-                              unit),
+        ASSERT_EQ(std::sscanf(best.c_str(), "%lf ns per stereo frame, %lfx real tim%31s", &nanoseconds,
+                              &realTime, unit),
                   3)
             << result.out;
         EXPECT_GT(nanoseconds, 0.0);
         // Both figures are rounded: ns to 0.01, the multiple to 0.1.
         EXPECT_NEAR(realTime, 1e9 / 44100.0 / nanoseconds, realTime * 0.006 / nanoseconds + 0.1) << best;
-        EXPECT_NE(result.out.find("Signal:   stereo noise with transients, 44100 Hz, blocks of 256, 0.050 s per run\n"),
+        EXPECT_NE(result.out.find(
+                      "Signal:   stereo noise with transients, 44100 Hz, blocks of 256, 0.050 s per run\n"),
                   std::string::npos)
             << result.out;
     }
@@ -77,8 +78,9 @@ TEST_F(QelhostBenchTest, ReportsNanosecondsPerFrameAndRealTime)
 
 TEST_F(QelhostBenchTest, AppliesTheSetupAndPrintsJson)
 {
-    const CommandResult result = runCommand({kQelhost, "bench", kDelayModule, "--seconds=0.02", "--runs=2",
-                                             "--rate", "48000", "--preset", "Half", "--set", "gain=0.1", "--json"});
+    const CommandResult result =
+        runCommand({kQelhost, "bench", kDelayModule, "--seconds=0.02", "--runs=2", "--rate", "48000",
+                    "--preset", "Half", "--set", "gain=0.1", "--json"});
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     const std::optional<JsonValue> document = JsonReader::parse(result.out);
     ASSERT_TRUE(document.has_value()) << result.out;

@@ -128,7 +128,8 @@ TEST_F(QelhostRenderTest, MonoFileRunsOneConnectedPinAndGivesMonoFile)
     auto host = PluginHost::load(kDelayModule, error);
     ASSERT_NE(host, nullptr) << error;
     auto pinAnswer = [&](int32_t pin, intptr_t isOutput) {
-        return PluginHost::hostCallback(host->effect(), vst::audioMasterPinConnected, pin, isOutput, nullptr, 0.0f);
+        return PluginHost::hostCallback(host->effect(), vst::audioMasterPinConnected, pin, isOutput, nullptr,
+                                        0.0f);
     };
     EXPECT_EQ(pinAnswer(1, 0), 0);
     host->setConnectedPins(1, 1);
@@ -221,13 +222,15 @@ TEST_F(QelhostRenderTest, SelectsOurPresetsThroughTheBankAndSavesTheState)
         const std::string state = scratch.path(std::string(entry.name) + ".chunk");
         std::vector<std::string> options = entry.options;
         options.insert(options.end(), {"--save-state", state});
-        const CommandResult result = render(kAmbermill2, input, scratch.path(std::string(entry.name) + ".wav"), options);
+        const CommandResult result =
+            render(kAmbermill2, input, scratch.path(std::string(entry.name) + ".wav"), options);
         ASSERT_EQ(result.exitStatus, 0) << result.err;
         const std::vector<unsigned char> bytes = fileBytes(state);
         ASSERT_EQ(bytes.size(), static_cast<std::size_t>(kChunkHeaderSize + 30 * kAmbermill2RecordSize));
         EXPECT_EQ(wordAt(bytes, kChunkCurrentPresetOffset), entry.preset);
         if (entry.drive >= 0.0f) {
-            const std::size_t driveOffset = kChunkHeaderSize + entry.preset * kAmbermill2RecordSize + 24 + 4 * 4;
+            const std::size_t driveOffset =
+                kChunkHeaderSize + entry.preset * kAmbermill2RecordSize + 24 + 4 * 4;
             EXPECT_FLOAT_EQ(floatAt(bytes, driveOffset), entry.drive);
         }
     }
@@ -238,16 +241,17 @@ TEST_F(QelhostRenderTest, SelectsOurPresetsThroughTheBankAndSavesTheState)
 TEST_F(QelhostRenderTest, StateSavedAndLoadedRoundTrips)
 {
     const std::string input = writeInput("in.wav", 3000);
-    ASSERT_EQ(render(kAmbermill2, input, scratch.path("plain.wav"), {"--save-state", scratch.path("plain.chunk")})
-                  .exitStatus,
-              0);
+    ASSERT_EQ(
+        render(kAmbermill2, input, scratch.path("plain.wav"), {"--save-state", scratch.path("plain.chunk")})
+            .exitStatus,
+        0);
     const CommandResult first = render(kAmbermill2, input, scratch.path("first.wav"),
-                                       {"--preset", "Mix First Aid 1", "--set", "drive=0.6", "--set", "Knee=0.3",
-                                        "--save-state", scratch.path("first.chunk")});
+                                       {"--preset", "Mix First Aid 1", "--set", "drive=0.6", "--set",
+                                        "Knee=0.3", "--save-state", scratch.path("first.chunk")});
     ASSERT_EQ(first.exitStatus, 0) << first.err;
-    const CommandResult second = render(kAmbermill2, input, scratch.path("second.wav"),
-                                        {"--load-state", scratch.path("first.chunk"), "--save-state",
-                                         scratch.path("second.chunk")});
+    const CommandResult second =
+        render(kAmbermill2, input, scratch.path("second.wav"),
+               {"--load-state", scratch.path("first.chunk"), "--save-state", scratch.path("second.chunk")});
     ASSERT_EQ(second.exitStatus, 0) << second.err;
 
     const std::vector<unsigned char> plain = fileBytes(scratch.path("plain.chunk"));
@@ -296,7 +300,8 @@ TEST_F(QelhostRenderTest, PebblemillLinesUpWithTheInputAtItsSmallSignalGain)
             }
         }
         const std::string input = scratch.path(std::string("quiet-") + entry.name + ".wav");
-        ASSERT_TRUE(writeAudio(input, SF_FORMAT_WAV | SF_FORMAT_FLOAT, entry.sampleRate, entry.channels, samples));
+        ASSERT_TRUE(
+            writeAudio(input, SF_FORMAT_WAV | SF_FORMAT_FLOAT, entry.sampleRate, entry.channels, samples));
         const std::string output = scratch.path(std::string("quiet-out-") + entry.name + ".wav");
         const CommandResult result = render(kPebblemill, input, output, entry.options);
         ASSERT_EQ(result.exitStatus, 0) << result.err;
@@ -337,7 +342,8 @@ TEST_F(QelhostRenderTest, PebblemillKeepsLoudAudioWithinItsOutputGain)
     std::vector<std::pair<std::vector<std::string>, double>> setups;
     for (int preset = 0; preset < 13; ++preset)
         setups.push_back({{"--preset", std::to_string(preset)}, preset == 0 ? 1.0 : trackOutputGain});
-    setups.push_back({{"--set", "drive=1", "--set", "knee=1", "--set", "speed=0", "--set", "output=0.25"}, 0.5});
+    setups.push_back(
+        {{"--set", "drive=1", "--set", "knee=1", "--set", "speed=0", "--set", "output=0.25"}, 0.5});
     for (const auto& [options, outputGain] : setups) {
         SCOPED_TRACE(options.back());
         const std::string output = scratch.path("loud-out.wav");
@@ -362,7 +368,9 @@ TEST_F(QelhostRenderTest, RefusalsLeaveNoOutputFile)
     const std::string input = writeInput("in.wav", 1000);
     const std::string inputFlac = writeInput("in.flac", 1000, 2, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
     const std::string notAudio = scratch.path("notes.wav");
-    { std::ofstream(notAudio) << "not audio at all\n"; }
+    {
+        std::ofstream(notAudio) << "not audio at all\n";
+    }
     ASSERT_EQ(::link(input.c_str(), scratch.path("hardlink.wav").c_str()), 0);
     const std::string output = scratch.path("out.wav");
     const std::vector<unsigned char> inputBytes = fileBytes(input);
@@ -376,6 +384,7 @@ TEST_F(QelhostRenderTest, RefusalsLeaveNoOutputFile)
         std::vector<std::string> options;
         const char* message;  // part of the error line
     } cases[] = {
+        // clang-format off
         {"missing input", kDelayModule, scratch.path("missing.wav"), output, {}, "cannot read"},
         {"not an audio file", kDelayModule, notAudio, output, {}, "cannot read"},
         {"unknown preset name", kDelayModule, input, output, {"--preset", "Loud"}, "no preset named \"Loud\""},
@@ -410,6 +419,7 @@ TEST_F(QelhostRenderTest, RefusalsLeaveNoOutputFile)
         {"unknown preset of ours", kAmbermill2, input, output, {"--preset", "Mix First Aid 9"}, "no preset named"},
         {"ambiguous parameter name", kAmbermill2, input, output, {"--set", "-=0.5"}, "more than one parameter"},
 #endif
+        // clang-format on
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
@@ -435,7 +445,8 @@ TEST_F(QelhostRenderTest, WarnsOfInputSamplesThatAreNotNumbers)
     ASSERT_TRUE(writeAudio(input, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 44100, 2, samples));
     const CommandResult result = render(kDelayModule, input, scratch.path("out.wav"));
     ASSERT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_NE(result.err.find("warning: " + input + " holds 2 samples that are not numbers"), std::string::npos)
+    EXPECT_NE(result.err.find("warning: " + input + " holds 2 samples that are not numbers"),
+              std::string::npos)
         << result.err;
     const std::size_t row = result.out.find("\n  both ");
     ASSERT_NE(row, std::string::npos) << result.out;
@@ -450,7 +461,9 @@ TEST_F(QelhostRenderTest, ReplacesAnExistingOutputAndPrintsTheSummary)
 {
     const std::string input = writeInput("in.wav", 44100);
     const std::string output = scratch.path("out.wav");
-    { std::ofstream(output) << "old contents"; }
+    {
+        std::ofstream(output) << "old contents";
+    }
     const CommandResult result = render(kDelayModule, input, output, {"--set", "gain=0.25"});
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_EQ(readAudio(output).frames(), 44100);
@@ -458,10 +471,12 @@ TEST_F(QelhostRenderTest, ReplacesAnExistingOutputAndPrintsTheSummary)
     // Not a terminal: no progress bar, nothing on stderr.
     EXPECT_EQ(result.err, "");
     const std::string& out = result.out;
-    EXPECT_NE(out.find("Rendered " + input + " through \"Qel Delay Test\" into " + output), std::string::npos) << out;
+    EXPECT_NE(out.find("Rendered " + input + " through \"Qel Delay Test\" into " + output), std::string::npos)
+        << out;
     EXPECT_NE(out.find("  Setup:    \" Gain \"=0.25\n"), std::string::npos) << out;
     EXPECT_NE(out.find("Latency:  700 samples, compensated"), std::string::npos) << out;
-    EXPECT_NE(out.find("44100 frames (1.000 s) at 44100 Hz, stereo; written as 32-bit float WAV"), std::string::npos)
+    EXPECT_NE(out.find("44100 frames (1.000 s) at 44100 Hz, stereo; written as 32-bit float WAV"),
+              std::string::npos)
         << out;
     // Half the level is 6.02 dB less, in peak and RMS, on every row (each
     // figure is rounded to two decimals).

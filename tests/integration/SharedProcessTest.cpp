@@ -60,10 +60,9 @@ TEST(SharedProcessTest, EveryProductKeepsItsOwnIdentityAndState)
             SCOPED_TRACE(product.expected.product + ", block " + std::to_string(block));
             PluginHost& host = *product.host;
 
-            EXPECT_EQ(host.effect()->uniqueID, vst::fourCharCode(product.expected.uniqueId[0],
-                                                                 product.expected.uniqueId[1],
-                                                                 product.expected.uniqueId[2],
-                                                                 product.expected.uniqueId[3]));
+            EXPECT_EQ(host.effect()->uniqueID,
+                      vst::fourCharCode(product.expected.uniqueId[0], product.expected.uniqueId[1],
+                                        product.expected.uniqueId[2], product.expected.uniqueId[3]));
             EXPECT_EQ(host.effect()->numParams, product.expected.parameterCount);
             EXPECT_EQ(host.text(vst::effGetEffectName), product.expected.effectName);
             EXPECT_EQ(host.text(vst::effGetParamName, 0), product.expected.processName);
@@ -105,7 +104,8 @@ TEST(SharedProcessTest, EveryProductKeepsItsOwnIdentityAndState)
         std::vector<unsigned char> foreign = before;
         const int32_t otherId = products[(which + 1) % products.size()].host->effect()->uniqueID;
         std::memcpy(foreign.data() + 4, &otherId, sizeof(otherId));
-        EXPECT_EQ(host.dispatch(vst::effSetChunk, 0, static_cast<intptr_t>(foreign.size()), foreign.data()), -1);
+        EXPECT_EQ(host.dispatch(vst::effSetChunk, 0, static_cast<intptr_t>(foreign.size()), foreign.data()),
+                  -1);
         EXPECT_EQ(chunkOf(host), before);
     }
 

@@ -140,8 +140,8 @@ TEST_P(StoredDefaultsTest, StartsFromTheStoredBankAndDefaultPresetUntilTheyAreCl
         EXPECT_EQ(presetName(*started, 5), "Stored Default");
         std::vector<unsigned char> chunk = chunkOf(*started);
         const std::size_t recordSize = presetRecord.size();
-        EXPECT_EQ(0, std::memcmp(chunk.data() + kChunkHeaderSize + kNameLength, presetRecord.data() + kNameLength,
-                                 recordSize - kNameLength))
+        EXPECT_EQ(0, std::memcmp(chunk.data() + kChunkHeaderSize + kNameLength,
+                                 presetRecord.data() + kNameLength, recordSize - kNameLength))
             << "preset 1 plays the stored default's values";
     }
 

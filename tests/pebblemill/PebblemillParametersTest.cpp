@@ -241,9 +241,9 @@ TEST_F(PebblemillTest, StartsWithTheDefaultPresetAndGlobalsReachEveryPreset)
             << index;
 
     plugin->selectPreset(3);
-    plugin->setParameter(14, 0.9f); // Meters: global
-    plugin->setParameter(0, 0.0f);  // Process: global
-    plugin->setParameter(6, 0.8f);  // Drive: this preset only
+    plugin->setParameter(14, 0.9f);  // Meters: global
+    plugin->setParameter(0, 0.0f);   // Process: global
+    plugin->setParameter(6, 0.8f);   // Drive: this preset only
     for (int32_t preset = 0; preset < kPebblemillPresetCount; ++preset) {
         EXPECT_EQ(plugin->presetValue(preset, 14), 0.9f) << preset;
         EXPECT_EQ(plugin->presetValue(preset, 0), 0.0f) << preset;
@@ -335,7 +335,7 @@ TEST_F(PebblemillTest, LatencyFollowsTheHostRateAtSuspendAndResume)
 
 // Counts what the engine tells its editor.
 class CountingNotifications : public EditorNotifications {
-  public:
+public:
     void parameterChanged(int32_t, float) override { ++parameterChanges; }
     void presetNameChanged() override {}
     void loadStoredDefaults() override {}
@@ -353,10 +353,10 @@ TEST_F(PebblemillTest, SuspendAndResumeResetOnceEach)
     EXPECT_EQ(counting.resets, 1);
     plugin->dispatcher(vst::effMainsChanged, 0, 0, nullptr, 0.0f);
     EXPECT_EQ(counting.resets, 2);
-    plugin->setParameter(23, 0.4f); // settings reach the editor too
+    plugin->setParameter(23, 0.4f);  // settings reach the editor too
     EXPECT_EQ(counting.parameterChanges, 1);
     plugin->setEditorNotifications(editor);
 }
 
-} // namespace
-} // namespace qel::test
+}  // namespace
+}  // namespace qel::test

@@ -42,7 +42,7 @@ TEST_F(PebblemillTest, FirstRunShowsTheDefaults)
     EXPECT_EQ(displayOf(*plugin, 27), "3.0");
     EXPECT_EQ(displayOf(*plugin, 24), "-14.3");
     EXPECT_EQ(plugin->getParameter(28), 1.0f);
-    EXPECT_EQ(plugin->getParameter(27), 2.0f / 9.0f); // the snapped default
+    EXPECT_EQ(plugin->getParameter(27), 2.0f / 9.0f);  // the snapped default
 }
 
 TEST_F(PebblemillTest, WritesFiveSettingsAndNeverTheKnobMode)
@@ -60,7 +60,7 @@ TEST_F(PebblemillTest, WritesFiveSettingsAndNeverTheKnobMode)
         float value;
     } expected[] = {
         {"vuintegration", 0.25f}, {"vureference", 0.75f},       {"ppmintegration", 0.1f},
-        {"ppmreturn", 0.9f},      {"overcounter", 3.0f / 9.0f}, // the snapped value
+        {"ppmreturn", 0.9f},      {"overcounter", 3.0f / 9.0f},  // the snapped value
     };
     for (const auto& entry : expected) {
         float stored = -1.0f;
@@ -85,7 +85,7 @@ TEST_F(PebblemillTest, RefusesStoredValuesItCannotUse)
 {
     plugin.reset();
     store("vuintegration", std::numeric_limits<float>::quiet_NaN());
-    store("ppmreturn", 4.0f); // beyond the range: the nearest end
+    store("ppmreturn", 4.0f);  // beyond the range: the nearest end
     {
         SettingsKey key = SettingsKey::open("Ambermill20", true);
         const char shortValue[2] = {1, 2};
@@ -95,7 +95,7 @@ TEST_F(PebblemillTest, RefusesStoredValuesItCannotUse)
     EXPECT_EQ(plugin->getParameter(23), 0.5f);
     EXPECT_EQ(plugin->getParameter(26), 1.0f);
     EXPECT_EQ(displayOf(*plugin, 26), "10000.00");
-    EXPECT_EQ(plugin->getParameter(27), 2.0f / 9.0f); // the snapped default
+    EXPECT_EQ(plugin->getParameter(27), 2.0f / 9.0f);  // the snapped default
     EXPECT_DOUBLE_EQ(plugin->engineControls().overThreshold, 3.0);
 }
 
@@ -105,9 +105,9 @@ TEST_F(PebblemillTest, SettingsCrossBetweenTheProducts)
     // Ambermill2 sets its over indicator and VU time and is closed ...
     {
         Ambermill ambermill2(testHostCallback);
-        ambermill2.setParameter(43, 0.0f); // VU 30 ms
-        ambermill2.setParameter(47, 1.0f); // ten samples
-        ambermill2.setParameter(48, 0.0f); // circular knobs
+        ambermill2.setParameter(43, 0.0f);  // VU 30 ms
+        ambermill2.setParameter(47, 1.0f);  // ten samples
+        ambermill2.setParameter(48, 0.0f);  // circular knobs
     }
     // ... and the next Pebblemill starts with them, knob mode included.
     plugin = std::make_unique<ProbePebblemill>();
@@ -130,13 +130,13 @@ TEST_F(PebblemillTest, StoredValuesWrittenDirectlyAreReadAtTheNextConstruction)
     store("ppmintegration", 0.0f);
     // This instance already read its settings.
     EXPECT_EQ(plugin->getParameter(23), 0.5f);
-    plugin.reset(); // and writes its own back over them
+    plugin.reset();  // and writes its own back over them
     store("vuintegration", 1.0f);
     plugin = std::make_unique<ProbePebblemill>();
     EXPECT_EQ(displayOf(*plugin, 23), "3000.0");
     EXPECT_NEAR(plugin->engineControls().vuTimeMs, 3000.0, 1e-9);
-    EXPECT_EQ(plugin->getParameter(25), 0.5f); // rewritten by the instance before
+    EXPECT_EQ(plugin->getParameter(25), 0.5f);  // rewritten by the instance before
 }
 
-} // namespace
-} // namespace qel::test
+}  // namespace
+}  // namespace qel::test

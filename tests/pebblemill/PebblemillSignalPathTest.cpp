@@ -64,7 +64,7 @@ TEST_F(PebblemillTest, EveryKernelDelaysByTheReportedLatency)
 {
     for (float rate : {44100.0f, 96000.0f, 192000.0f}) {
         for (KernelSetup setup : kAllSetups) {
-            for (float speed : {0.0f, 1.0f}) { // the shortest and the longest look-ahead
+            for (float speed : {0.0f, 1.0f}) {  // the shortest and the longest look-ahead
                 SCOPED_TRACE(::testing::Message()
                              << rate << " Hz, setup " << static_cast<int>(setup) << ", speed " << speed);
                 plugin->startAt(rate);
@@ -116,8 +116,8 @@ TEST_F(PebblemillTest, NoCompressingKernelExceedsTheOutputGain)
                 for (float speed : {0.0f, 1.0f}) {
                     plugin->dispatcher(vst::effMainsChanged, 0, 1, nullptr, 0.0f);
                     choose(*plugin, setup);
-                    plugin->setParameter(6, 1.0f); // +24 dB drive
-                    plugin->setParameter(9, 1.0f); // tilts up: more than full scale inside
+                    plugin->setParameter(6, 1.0f);  // +24 dB drive
+                    plugin->setParameter(9, 1.0f);  // tilts up: more than full scale inside
                     plugin->setParameter(11, 1.0f);
                     plugin->setParameter(12, knee);
                     plugin->setParameter(13, output);
@@ -139,9 +139,9 @@ TEST_F(PebblemillTest, QuietInputComesOutAtTheSmallSignalGain)
     for (float knee : {0.0f, 0.1f, 0.6f}) {
         plugin->dispatcher(vst::effMainsChanged, 0, 1, nullptr, 0.0f);
         choose(*plugin, KernelSetup::StereoUnlinked);
-        plugin->setParameter(6, 0.625f); // +6 dB
+        plugin->setParameter(6, 0.625f);  // +6 dB
         plugin->setParameter(12, knee);
-        plugin->setParameter(13, 0.75f); // +6 dB
+        plugin->setParameter(13, 0.75f);  // +6 dB
         const double expected =
             plugin->engineControls().smallSignalGain * plugin->engineControls().outputGain;
         const Signal in = sine(8820, 1000.0, 1e-5);
@@ -229,7 +229,7 @@ TEST_F(PebblemillTest, OneOutputCarriesTheRightHandResult)
     Signal outLeft(200, 9.0), outRight(200, 9.0);
     runOnce(outLeft, outRight);
     EXPECT_NEAR(outLeft[199], -0.5, 1e-15);
-    EXPECT_EQ(outRight[199], 9.0); // untouched
+    EXPECT_EQ(outRight[199], 9.0);  // untouched
 
     // The same when host and plug-in agree on one input and one output:
     // the mono path, with the left input only.
@@ -253,7 +253,7 @@ TEST_F(PebblemillTest, StereoKernelsKeepOrShareTheGain)
     auto rightOutput = [&](KernelSetup setup, const Signal& left) {
         ProbePebblemill fresh;
         choose(fresh, setup);
-        fresh.setParameter(6, 1.0f); // strong drive: the loud channel is held down
+        fresh.setParameter(6, 1.0f);  // strong drive: the loud channel is held down
         return fresh.run(left, quiet)[1];
     };
     const Signal silent(quiet.size(), 0.0);
@@ -397,7 +397,7 @@ TEST_F(PebblemillTest, SilenceNeverLeavesDenormalNumbers)
 {
     choose(*plugin, KernelSetup::StereoLinked);
     plugin->setEditorOpen(true);
-    plugin->setParameter(15, 1.0f); // PPM
+    plugin->setParameter(15, 1.0f);  // PPM
     plugin->run(sine(4410, 100.0, 1.0), sine(4410, 100.0, 1.0));
     const auto out = plugin->run(Signal(441000, 0.0), Signal(441000, 0.0), 4096);
     for (const Signal& side : out) {
@@ -434,7 +434,7 @@ TEST_F(PebblemillTest, MetersMoveOnlyWhileTheEditorIsOpen)
 {
     const PebblemillControls& engine = plugin->engineControls();
     choose(*plugin, KernelSetup::StereoUnlinked);
-    plugin->setParameter(14, 0.0f); // Pre
+    plugin->setParameter(14, 0.0f);  // Pre
     plugin->dispatcher(vst::effMainsChanged, 0, 1, nullptr, 0.0f);
     plugin->run(sine(8820, 1000.0, 0.5), sine(8820, 1000.0, 0.25));
     EXPECT_EQ(engine.meterLeft.load(), 0.0f);
@@ -448,7 +448,7 @@ TEST_F(PebblemillTest, MetersMoveOnlyWhileTheEditorIsOpen)
 
     // PPM on the output: near the peak times the PPM scale.
     plugin->setParameter(15, 1.0f);
-    plugin->setParameter(14, 1.0f); // Post
+    plugin->setParameter(14, 1.0f);  // Post
     plugin->run(sine(22050, 1000.0, 0.5), sine(22050, 1000.0, 0.5));
     const double scale = std::pow(10.0, 0.19 * std::pow(engine.ppmRatio.load(), 0.6));
     EXPECT_NEAR(engine.meterLeft.load(), 0.5 * scale, 0.1 * scale);
@@ -458,7 +458,7 @@ TEST_F(PebblemillTest, MonoKernelMetersItsOneInputOnBothSides)
 {
     const PebblemillControls& engine = plugin->engineControls();
     choose(*plugin, KernelSetup::Mono);
-    plugin->setParameter(14, 0.0f); // Pre
+    plugin->setParameter(14, 0.0f);  // Pre
     plugin->setEditorOpen(true);
     plugin->run(sine(22050, 1000.0, 0.5), Signal(22050, 0.0));
     // The average of both inputs, on both sides.
@@ -469,7 +469,7 @@ TEST_F(PebblemillTest, MonoKernelMetersItsOneInputOnBothSides)
 
 TEST_F(PebblemillTest, VuTimeRetunesTheMeterSectionsOnTheAudioThread)
 {
-    plugin->setParameter(23, 0.0f); // 30 ms
+    plugin->setParameter(23, 0.0f);  // 30 ms
     EXPECT_TRUE(plugin->hasPendingResets());
     EXPECT_NE(plugin->path().meterFilter(0).getFrequency(), 700.0 / 30.0);
     plugin->run(Signal(64, 0.0), Signal(64, 0.0));
@@ -481,12 +481,12 @@ TEST_F(PebblemillTest, VuTimeRetunesTheMeterSectionsOnTheAudioThread)
 TEST_F(PebblemillTest, GainReductionViewRestsAtOneWithProcessOff)
 {
     const PebblemillControls& engine = plugin->engineControls();
-    plugin->setParameter(14, 0.5f); // GainRed
+    plugin->setParameter(14, 0.5f);  // GainRed
     choose(*plugin, KernelSetup::PassThrough);
     plugin->dispatcher(vst::effMainsChanged, 0, 1, nullptr, 0.0f);
     EXPECT_EQ(engine.meterLeft.load(), 1.0f);
     plugin->setEditorOpen(true);
-    for (float scale : {0.0f, 1.0f}) { // VU, then PPM
+    for (float scale : {0.0f, 1.0f}) {  // VU, then PPM
         plugin->setParameter(15, scale);
         plugin->run(sine(44100, 100.0, 0.9), sine(44100, 100.0, 0.9));
         EXPECT_NEAR(engine.meterLeft.load(), 1.0f, 1e-3) << scale;
@@ -503,7 +503,7 @@ TEST_F(PebblemillTest, FullScaleRunsBecomeOvers)
 {
     const PebblemillControls& engine = plugin->engineControls();
     choose(*plugin, KernelSetup::StereoUnlinked);
-    plugin->setParameter(14, 0.0f); // Pre: the input counts
+    plugin->setParameter(14, 0.0f);  // Pre: the input counts
     plugin->setEditorOpen(true);
     ASSERT_DOUBLE_EQ(engine.overThreshold, 3.0);
 
@@ -530,5 +530,5 @@ TEST_F(PebblemillTest, FullScaleRunsBecomeOvers)
     EXPECT_EQ(engine.overFlagLeft.load(), 0.0f);
 }
 
-} // namespace
-} // namespace qel::test
+}  // namespace
+}  // namespace qel::test

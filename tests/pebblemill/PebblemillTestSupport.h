@@ -34,7 +34,7 @@ inline intptr_t testHostCallback(vst::AEffect*, int32_t opcode, int32_t index, i
 }
 
 class ProbePebblemill : public Pebblemill {
-  public:
+public:
     ProbePebblemill() : Pebblemill(testHostCallback) {}
 
     PebblemillSignalPath& path() { return signalPath; }
@@ -67,7 +67,7 @@ class ProbePebblemill : public Pebblemill {
 // Every test gets a settings folder of its own and a host with both pins
 // connected.
 class PebblemillTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override
     {
         char pattern[] = "/tmp/qel-pebblemill-test-XXXXXX";
@@ -91,4 +91,4 @@ class PebblemillTest : public ::testing::Test {
     std::unique_ptr<ProbePebblemill> plugin;
 };
 
-} // namespace qel::test
+}  // namespace qel::test

@@ -120,7 +120,8 @@ TEST_F(SettingsKeyTest, BinaryAndStringValuesRoundTripAsPlainFiles)
     ASSERT_EQ(size, sizeof image);
     EXPECT_EQ(std::memcmp(back, image, sizeof image), 0);
     // A stored bank is byte for byte the file under the key's folder.
-    EXPECT_EQ(fileBytes(keyFolder() / "DefaultBank"), std::string(reinterpret_cast<const char*>(image), sizeof image));
+    EXPECT_EQ(fileBytes(keyFolder() / "DefaultBank"),
+              std::string(reinterpret_cast<const char*>(image), sizeof image));
 
     const char* folder = "/home/anna/Presets/Mastering \xC3\xA9t\xC3\xA9";
     ASSERT_TRUE(key.setString("CurrDir", folder));
@@ -200,13 +201,10 @@ TEST_F(SettingsKeyTest, QueryFillsFrontOfZeroedBufferAndRefusesLargerValues)
         std::size_t size;
     };
     constexpr Case cases[] = {
-        {"Three", 8, true, 3},    // shorter: front filled, rest zero
-        {"Eight", 8, true, 8},    // exactly the buffer
-        {"Eight", 7, false, 0},   // one byte too many: refused like a missing value
-        {"Eight", 0, false, 0},
-        {"Empty", 8, true, 0},
-        {"Empty", 0, true, 0},
-        {"Missing", 8, false, 0},
+        {"Three", 8, true, 3},   // shorter: front filled, rest zero
+        {"Eight", 8, true, 8},   // exactly the buffer
+        {"Eight", 7, false, 0},  // one byte too many: refused like a missing value
+        {"Eight", 0, false, 0}, {"Empty", 8, true, 0}, {"Empty", 0, true, 0}, {"Missing", 8, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " into " + std::to_string(c.capacity));
@@ -301,7 +299,8 @@ TEST_F(SettingsKeyTest, BadValueNamesAreRefusedEverywhere)
     ASSERT_TRUE(key.isOpen());
     ASSERT_TRUE(key.setString("Inside", "v"));
     const std::string tooLong(SettingsKey::kMaxNameLength + 1, 'x');
-    const char* badNames[] = {"", ".", "..", "a/b", "/etc/passwd", "../Escape", "Sub/", tooLong.c_str(), nullptr};
+    const char* badNames[] = {"",     ".", "..", "a/b", "/etc/passwd", "../Escape", "Sub/", tooLong.c_str(),
+                              nullptr};
     for (const char* name : badNames) {
         SCOPED_TRACE(name != nullptr ? std::string("\"") + name + "\"" : std::string("null"));
         unsigned char buffer[4] = {9, 9, 9, 9};

@@ -31,10 +31,7 @@ PresetSystemProduct ambermill2Product()
 
 using Bytes = std::vector<unsigned char>;
 
-Bytes bankOf(CPresetSystemEffect& effect)
-{
-    return Bytes(effect.bank(), effect.bank() + effect.bankSize());
-}
+Bytes bankOf(CPresetSystemEffect& effect) { return Bytes(effect.bank(), effect.bank() + effect.bankSize()); }
 
 Bytes chunkOf(CPresetSystemEffect& effect)
 {
@@ -53,7 +50,10 @@ int32_t wordAt(const Bytes& bytes, std::size_t offset)
 
 void putWord(Bytes& bytes, std::size_t offset, int32_t word) { std::memcpy(bytes.data() + offset, &word, 4); }
 
-void reverseWord(Bytes& bytes, std::size_t offset) { std::reverse(bytes.begin() + offset, bytes.begin() + offset + 4); }
+void reverseWord(Bytes& bytes, std::size_t offset)
+{
+    std::reverse(bytes.begin() + offset, bytes.begin() + offset + 4);
+}
 
 // The chunk as a machine of the other byte order writes it: every 32-bit
 // word reversed, the name bytes as they are.
@@ -167,7 +167,8 @@ TEST_F(PresetSystemTest, ChunkHandedBackFromGetChunkLoadsAndStaysIntact)
     ASSERT_EQ(effect->dispatcher(vst::effGetChunk, 0, 0, &data, 0.0f), kChunkSize);
     const Bytes before(static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + kChunkSize);
     EXPECT_EQ(effect->setChunk(data, kChunkSize, false), 0);
-    EXPECT_EQ(Bytes(static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + kChunkSize), before);
+    EXPECT_EQ(Bytes(static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + kChunkSize),
+              before);
     EXPECT_EQ(effect->currentPresetIndex(), 3);
 }
 
@@ -218,17 +219,18 @@ TEST_P(RefusedChunkTest, ChangesNeitherBankNorCurrentPresetNorTheHandedOutChunk)
     EXPECT_EQ(bankOf(*other), bankBefore);
     EXPECT_EQ(other->currentPresetIndex(), 2);
     EXPECT_TRUE(other->engineCalls.empty());
-    EXPECT_EQ(Bytes(static_cast<unsigned char*>(handedOut), static_cast<unsigned char*>(handedOut) + kChunkSize),
-              handedOutBefore);
+    EXPECT_EQ(
+        Bytes(static_cast<unsigned char*>(handedOut), static_cast<unsigned char*>(handedOut) + kChunkSize),
+        handedOutBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, RefusedChunkTest,
     ::testing::Values(
-        RefusedChunk{"foreignId", 0, [](Bytes& c) { putWord(c, 4, vst::fourCharCode('Q', 'l', 'B', '1')); }, false, -1},
+        RefusedChunk{"foreignId", 0, [](Bytes& c) { putWord(c, 4, vst::fourCharCode('Q', 'l', 'B', '1')); },
+                     false, -1},
         RefusedChunk{"oneByteShort", -1, nullptr, false, -1},
-        RefusedChunk{"oneByteLong", 1, nullptr, false, -1},
-        RefusedChunk{"nullData", 0, nullptr, true, -1},
+        RefusedChunk{"oneByteLong", 1, nullptr, false, -1}, RefusedChunk{"nullData", 0, nullptr, true, -1},
         RefusedChunk{"wrongFormat", 0, [](Bytes& c) { putWord(c, 0, 0x02000000); }, false, 0},
         RefusedChunk{"reversedWrongFormat", 0,
                      [](Bytes& c) {

@@ -62,14 +62,20 @@ std::vector<std::string> pebblemillNames()
 std::vector<ProductUnderTest> products()
 {
     return {
-        {"Ambermill2", vst::fourCharCode('Q', 'l', 'A', '2'),
-         {kAmbermill2PresetCount, kAmbermill2ParameterCount, ambermill2GlobalParameters, ambermill2FactoryPresets()},
+        {"Ambermill2",
+         vst::fourCharCode('Q', 'l', 'A', '2'),
+         {kAmbermill2PresetCount, kAmbermill2ParameterCount, ambermill2GlobalParameters,
+          ambermill2FactoryPresets()},
          kAmbermillNames},
-        {"Ambermill", vst::fourCharCode('Q', 'l', 'A', '1'),
-         {kAmbermillPresetCount, kAmbermillParameterCount, ambermillGlobalParameters, ambermillFactoryPresets()},
+        {"Ambermill",
+         vst::fourCharCode('Q', 'l', 'A', '1'),
+         {kAmbermillPresetCount, kAmbermillParameterCount, ambermillGlobalParameters,
+          ambermillFactoryPresets()},
          kAmbermillNames},
-        {"Pebblemill", vst::fourCharCode('Q', 'l', 'B', '1'),
-         {kPebblemillPresetCount, kPebblemillParameterCount, pebblemillGlobalParameters, pebblemillFactoryPresets()},
+        {"Pebblemill",
+         vst::fourCharCode('Q', 'l', 'B', '1'),
+         {kPebblemillPresetCount, kPebblemillParameterCount, pebblemillGlobalParameters,
+          pebblemillFactoryPresets()},
          pebblemillNames()},
     };
 }
@@ -108,8 +114,9 @@ TEST(FactoryPresets, Ambermill2RowReadsAsTheTableWithItsConstants)
 {
     // "Vintage Guitar Trk", every one of the 42 values.
     const std::array<double, 42> expected = {
-        1, 0, 1, 0, 0.75, 0.125, 0.145, 0.35, 0.25, 0.75, 0.75, 0.85, 1, 0.375, 0.4984, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5,
-        0.5, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+        1,      0,   1,   0,   0.75, 0.125, 0.145, 0.35, 0.25, 0.75, 0.75, 0.85, 1, 0.375,
+        0.4984, 0.5, 0.5, 0.5, 0.5,  0.5,   0.5,   0.5,  0,    0,    1,    0,    0, 0,
+        0,      1,   0,   0,   0,    0,     0,     0,    0,    0,    0,    0,    0, 0,
     };
     EXPECT_EQ(ambermill2FactoryValues[23], expected);
     // "Mix Finalize 1": the band releases of its row.
@@ -136,7 +143,8 @@ TEST(FactoryPresets, FirstEditionIsAmbermill2WithItsOwnLaterParametersAndBandRel
 {
     for (int32_t preset = 0; preset < kAmbermillPresetCount; ++preset) {
         SCOPED_TRACE(kAmbermillNames[preset]);
-        const bool ownBandReleases = preset >= 7 && preset <= 12;  // "Mix Finalize 1" .. "Mix heavyDriven Tape"
+        const bool ownBandReleases =
+            preset >= 7 && preset <= 12;  // "Mix Finalize 1" .. "Mix heavyDriven Tape"
         for (int32_t index = 0; index <= 22; ++index) {
             double expected = ambermill2FactoryValues[preset][index];
             if (ownBandReleases && index == 18)
@@ -179,7 +187,8 @@ TEST(FactoryPresets, PebblemillCarriesTheAmbermill2PresetOfTheSameName)
         ASSERT_GE(source, 0);
         const auto& values = pebblemillFactoryValues[preset];
         for (const auto& [pebblemillIndex, ambermill2Index] : shared)
-            EXPECT_EQ(values[pebblemillIndex], ambermill2FactoryValues[source][ambermill2Index]) << pebblemillIndex;
+            EXPECT_EQ(values[pebblemillIndex], ambermill2FactoryValues[source][ambermill2Index])
+                << pebblemillIndex;
         EXPECT_EQ(values[0], 1.0);
         EXPECT_EQ(values[2], 1.0);
         EXPECT_EQ(values[14], 0.5);

@@ -38,7 +38,8 @@ inline intptr_t stubHost(vst::AEffect*, int32_t opcode, int32_t, intptr_t, void*
 class TestPresetProduct : public CPresetSystemEffect {
 public:
     TestPresetProduct(const PresetSystemProduct& product, int32_t id)
-        : CPresetSystemEffect(stubHost, product), engineValues(static_cast<std::size_t>(product.parameterCount))
+        : CPresetSystemEffect(stubHost, product),
+          engineValues(static_cast<std::size_t>(product.parameterCount))
     {
         setUniqueID(id);
     }

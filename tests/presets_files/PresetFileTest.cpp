@@ -176,7 +176,8 @@ TEST_F(PresetFileTest, UnusableFilesAreRefusedWithNothingChanged)
     edit(*product, 1, 0.61f);
     const Bytes before = bankBytes(*product);
 
-    for (const std::string& path : {(files / "missing.qel").string(), otherBank, ownBank, empty, files.string()}) {
+    for (const std::string& path :
+         {(files / "missing.qel").string(), otherBank, ownBank, empty, files.string()}) {
         chooser.answer(path);
         EXPECT_FALSE(editor->loadPresetFile(false)) << path;
         EXPECT_EQ(product->currentPresetIndex(), 6);

@@ -66,8 +66,7 @@ TEST_F(PresetTestFixture, EditorRegistersAsEditorAndNotificationTarget)
 {
     Product product(kAmbermill2);
     EXPECT_NE(product.getAeffect()->flags & vst::effFlagsHasEditor, 0);
-    EXPECT_EQ(product.getEditorNotifications(),
-              static_cast<EditorNotifications*>(product.presetEditor()));
+    EXPECT_EQ(product.getEditorNotifications(), static_cast<EditorNotifications*>(product.presetEditor()));
     EXPECT_EQ(product.dispatcher(vst::effEditOpen, 0, 0, nullptr, 0.0f), 0);  // no window yet
 
     Product editorless(kAmbermill2, false);
@@ -255,19 +254,20 @@ TEST_P(RefusalTest, RefusedImageChangesNothing)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RefusalTest,
-    ::testing::Values(RefusalCase{"PresetOfOtherProduct", false, otherProductsPreset},
-                      RefusalCase{"PresetWithBankMarker", false, presetWithBankMarker},
-                      RefusalCase{"BankImageToPresetReader", false, ownBank},
-                      RefusalCase{"ZeroPreset", false, allZero}, RefusalCase{"EmptyPreset", false, nothing},
-                      RefusalCase{"GarbagePreset", false, garbage},
-                      RefusalCase{"BankOfOtherProduct", true, otherProductsBank},
-                      RefusalCase{"BankWithPresetMarker", true, bankWithPresetMarker},
-                      RefusalCase{"PresetImageToBankReader", true, ownPreset},
-                      RefusalCase{"ZeroBank", true, allZero}, RefusalCase{"EmptyBank", true, nothing},
-                      RefusalCase{"GarbageBank", true, garbage}),
-    [](const auto& caseInfo) { return std::string(caseInfo.param.label); });
+INSTANTIATE_TEST_SUITE_P(Cases, RefusalTest,
+                         ::testing::Values(RefusalCase{"PresetOfOtherProduct", false, otherProductsPreset},
+                                           RefusalCase{"PresetWithBankMarker", false, presetWithBankMarker},
+                                           RefusalCase{"BankImageToPresetReader", false, ownBank},
+                                           RefusalCase{"ZeroPreset", false, allZero},
+                                           RefusalCase{"EmptyPreset", false, nothing},
+                                           RefusalCase{"GarbagePreset", false, garbage},
+                                           RefusalCase{"BankOfOtherProduct", true, otherProductsBank},
+                                           RefusalCase{"BankWithPresetMarker", true, bankWithPresetMarker},
+                                           RefusalCase{"PresetImageToBankReader", true, ownPreset},
+                                           RefusalCase{"ZeroBank", true, allZero},
+                                           RefusalCase{"EmptyBank", true, nothing},
+                                           RefusalCase{"GarbageBank", true, garbage}),
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.label); });
 
 TEST_F(PresetTestFixture, ShortImageReadsAsZeroFilled)
 {

@@ -155,7 +155,10 @@ Bytes oversizedBank(const Bytes&, const Bytes& bank)
     return value;
 }
 Bytes truncatedBank(const Bytes&, const Bytes& bank) { return Bytes(bank.begin(), bank.begin() + 4); }
-Bytes truncatedPreset(const Bytes& preset, const Bytes&) { return Bytes(preset.begin(), preset.begin() + 150); }
+Bytes truncatedPreset(const Bytes& preset, const Bytes&)
+{
+    return Bytes(preset.begin(), preset.begin() + 150);
+}
 Bytes pebblemillPreset(const Bytes& preset, const Bytes&)
 {
     Bytes value(preset.begin(), preset.begin() + 117);

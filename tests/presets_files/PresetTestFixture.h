@@ -58,7 +58,6 @@ using Product = TestPresetProduct<>;
 
 class PresetTestFixture : public ::testing::Test {
 protected:
-
     void SetUp() override
     {
         if (const char* saved = std::getenv("XDG_CONFIG_HOME"))

@@ -33,11 +33,11 @@ struct ProductShape {
     std::size_t bankImageSize;
 };
 
-inline constexpr ProductShape kAmbermill2{"Ambermill2", 30, 42, fourCharacterCode('Q', 'l', 'A', '2'),
+inline constexpr ProductShape kAmbermill2{"Ambermill2",  30,  42,  fourCharacterCode('Q', 'l', 'A', '2'),
                                           "Ambermill20", 197, 5765};
-inline constexpr ProductShape kAmbermill{"Ambermill", 30, 48, fourCharacterCode('Q', 'l', 'A', '1'),
+inline constexpr ProductShape kAmbermill{"Ambermill",   30,  48,  fourCharacterCode('Q', 'l', 'A', '1'),
                                          "Ambermill10", 221, 6485};
-inline constexpr ProductShape kPebblemill{"Pebblemill", 13, 22, fourCharacterCode('Q', 'l', 'B', '1'),
+inline constexpr ProductShape kPebblemill{"Pebblemill",   13,  22,  fourCharacterCode('Q', 'l', 'B', '1'),
                                           "Pebblemill10", 117, 1461};
 
 // A name of exactly 24 characters fills the field without a terminator.
@@ -81,8 +81,7 @@ inline const PresetSystemProduct& presetSystemFor(const ProductShape& shape)
 
 // Editor is CPresetSystemEditor or a class derived from it with the same
 // constructor arguments.
-template <typename Editor = CPresetSystemEditor>
-class TestPresetProduct : public CPresetSystemEffect {
+template <typename Editor = CPresetSystemEditor> class TestPresetProduct : public CPresetSystemEffect {
 public:
     explicit TestPresetProduct(const ProductShape& productShape, bool withEditor = true)
         : CPresetSystemEffect(nullptr, presetSystemFor(productShape)), shape(productShape),

@@ -305,8 +305,14 @@ void* operator new[](std::size_t size)
     return pointer;
 }
 
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return allocate(size, "operator new"); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocate(size, "operator new[]"); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return allocate(size, "operator new");
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return allocate(size, "operator new[]");
+}
 
 void* operator new(std::size_t size, std::align_val_t alignment)
 {
@@ -339,10 +345,22 @@ void operator delete[](void* pointer) noexcept { release(pointer, "operator dele
 void operator delete(void* pointer, std::size_t) noexcept { release(pointer, "operator delete"); }
 void operator delete[](void* pointer, std::size_t) noexcept { release(pointer, "operator delete[]"); }
 void operator delete(void* pointer, const std::nothrow_t&) noexcept { release(pointer, "operator delete"); }
-void operator delete[](void* pointer, const std::nothrow_t&) noexcept { release(pointer, "operator delete[]"); }
-void operator delete(void* pointer, std::align_val_t) noexcept { release(pointer, "operator delete (aligned)"); }
-void operator delete[](void* pointer, std::align_val_t) noexcept { release(pointer, "operator delete[] (aligned)"); }
-void operator delete(void* pointer, std::size_t, std::align_val_t) noexcept { release(pointer, "operator delete (aligned)"); }
+void operator delete[](void* pointer, const std::nothrow_t&) noexcept
+{
+    release(pointer, "operator delete[]");
+}
+void operator delete(void* pointer, std::align_val_t) noexcept
+{
+    release(pointer, "operator delete (aligned)");
+}
+void operator delete[](void* pointer, std::align_val_t) noexcept
+{
+    release(pointer, "operator delete[] (aligned)");
+}
+void operator delete(void* pointer, std::size_t, std::align_val_t) noexcept
+{
+    release(pointer, "operator delete (aligned)");
+}
 void operator delete[](void* pointer, std::size_t, std::align_val_t) noexcept
 {
     release(pointer, "operator delete[] (aligned)");

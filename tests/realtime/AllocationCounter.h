@@ -19,9 +19,9 @@ public:
     static bool armed();
 
     // Since the last reset, any thread that was armed.
-    static int64_t allocations();   // new, new[], malloc, calloc, realloc, aligned forms
-    static int64_t releases();      // delete, delete[], free
-    static int64_t systemCalls();   // read, write, open, nanosleep, mutex locks ...
+    static int64_t allocations();  // new, new[], malloc, calloc, realloc, aligned forms
+    static int64_t releases();     // delete, delete[], free
+    static int64_t systemCalls();  // read, write, open, nanosleep, mutex locks ...
     // The name of the first call counted since the last reset, or "".
     static const char* firstCall();
     static void reset();

@@ -17,7 +17,10 @@ namespace {
 
 class BlockSizeTest : public ::testing::TestWithParam<ProductPath> {
 protected:
-    std::unique_ptr<CPresetSystemEffect> fresh() { return preparedEffect(*GetParam().product, *GetParam().path); }
+    std::unique_ptr<CPresetSystemEffect> fresh()
+    {
+        return preparedEffect(*GetParam().product, *GetParam().path);
+    }
 
     ScopedSettingsFolder settings;
 };
@@ -40,11 +43,7 @@ TEST_P(BlockSizeTest, HowTheHostCutsTheStreamChangesNoSample)
     const StereoSignal<float> reference = render(*fresh(), input, std::span<const int32_t>(sixtyFour));
 
     const std::vector<std::vector<int32_t>> cuts{
-        {150},
-        {64, 64, 22},
-        {0, 1, 2, 63, 65, 511, 0, 4097},
-        {100000, 7},
-        {333, 1, 1, 1, 20000},
+        {150}, {64, 64, 22}, {0, 1, 2, 63, 65, 511, 0, 4097}, {100000, 7}, {333, 1, 1, 1, 20000},
     };
     for (const std::vector<int32_t>& cut : cuts) {
         const StereoSignal<float> output = render(*fresh(), input, std::span<const int32_t>(cut));
@@ -53,7 +52,8 @@ TEST_P(BlockSizeTest, HowTheHostCutsTheStreamChangesNoSample)
 
     // The double-precision call cuts the same way.
     const StereoSignal<double> wideInput = widened(input);
-    const StereoSignal<double> wideReference = render(*fresh(), wideInput, std::span<const int32_t>(sixtyFour));
+    const StereoSignal<double> wideReference =
+        render(*fresh(), wideInput, std::span<const int32_t>(sixtyFour));
     const std::array<int32_t, 3> odd{150, 1, 4095};
     EXPECT_EQ(firstDifference(render(*fresh(), wideInput, std::span<const int32_t>(odd)), wideReference), -1);
 }
@@ -68,7 +68,8 @@ enum class Layout {
 
 // Runs input through effect in blocks of 512 with the pointers laid out as
 // layout says; answers what the left and right output roles received.
-StereoSignal<float> renderLaidOut(CPresetSystemEffect& effect, const StereoSignal<float>& input, Layout layout)
+StereoSignal<float> renderLaidOut(CPresetSystemEffect& effect, const StereoSignal<float>& input,
+                                  Layout layout)
 {
     constexpr std::size_t kBlock = 512;
     StereoSignal<float> result{std::vector<float>(input.frames()), std::vector<float>(input.frames())};
@@ -120,7 +121,8 @@ TEST_P(BlockSizeTest, InPlaceSharedAndMissingBuffersFollowTheChannelBinding)
     const std::array<int32_t, 1> blocks{512};
     const StereoSignal<float> reference = render(*fresh(), input, std::span<const int32_t>(blocks));
     const StereoSignal<float> leftTwice{input.left, input.left};
-    const StereoSignal<float> leftTwiceReference = render(*fresh(), leftTwice, std::span<const int32_t>(blocks));
+    const StereoSignal<float> leftTwiceReference =
+        render(*fresh(), leftTwice, std::span<const int32_t>(blocks));
 
     EXPECT_EQ(firstDifference(renderLaidOut(*fresh(), input, Layout::InPlace), reference), -1) << "in place";
     EXPECT_EQ(firstDifference(renderLaidOut(*fresh(), input, Layout::Crossed), reference), -1) << "crossed";
@@ -133,7 +135,8 @@ TEST_P(BlockSizeTest, InPlaceSharedAndMissingBuffersFollowTheChannelBinding)
         GetParam().product->announceOneInput(*oneInput);
         missingRightReference = render(*oneInput, leftTwice, std::span<const int32_t>(blocks));
     }
-    EXPECT_EQ(firstDifference(renderLaidOut(*fresh(), input, Layout::RightInputNull), missingRightReference), -1)
+    EXPECT_EQ(firstDifference(renderLaidOut(*fresh(), input, Layout::RightInputNull), missingRightReference),
+              -1)
         << "right input null";
 
     const StereoSignal<float> rightOnly{reference.right, reference.right};

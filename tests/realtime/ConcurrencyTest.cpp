@@ -33,7 +33,8 @@ protected:
 // optionally playing automation back between them as hosts do.
 class AudioThread {
 public:
-    AudioThread(CPresetSystemEffect& processed, bool automateParameters) : effect(processed), automate(automateParameters)
+    AudioThread(CPresetSystemEffect& processed, bool automateParameters)
+        : effect(processed), automate(automateParameters)
     {
         worker = std::thread([this] { run(); });
     }
@@ -110,7 +111,8 @@ void changeEverything(CPresetSystemEffect& effect, const RealtimeProduct& produc
     void* data = nullptr;
     const int32_t size = effect.getChunk(&data, false);
     ASSERT_GT(size, CPresetSystemEffect::kChunkHeaderSize);
-    std::vector<unsigned char> chunk(static_cast<const unsigned char*>(data), static_cast<const unsigned char*>(data) + size);
+    std::vector<unsigned char> chunk(static_cast<const unsigned char*>(data),
+                                     static_cast<const unsigned char*>(data) + size);
     EXPECT_EQ(effect.setChunk(chunk.data(), size, false), 0);
     const int32_t otherPreset = (round * 5 + 1) % effect.presetCount();
     std::memcpy(chunk.data() + 12, &otherPreset, sizeof(otherPreset));
@@ -132,7 +134,8 @@ void runAgainstAudioThread(const RealtimeProduct& product, bool automateOnAudioT
     AudioThread audio(*effect, automateOnAudioThread);
     const Clock::time_point start = Clock::now();
     int32_t rounds = 0;
-    while ((Clock::now() - start < kRunTime || audio.blocks() < kMinimumBlocks) && Clock::now() - start < kHardLimit) {
+    while ((Clock::now() - start < kRunTime || audio.blocks() < kMinimumBlocks) &&
+           Clock::now() - start < kHardLimit) {
         changeEverything(*effect, product, rounds++);
         if (::testing::Test::HasFatalFailure())
             break;

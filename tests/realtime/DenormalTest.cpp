@@ -34,8 +34,7 @@ protected:
     unsigned savedControl = 0;
 };
 
-template <typename Sample>
-struct SubnormalCount {
+template <typename Sample> struct SubnormalCount {
     int64_t count = 0;
     int64_t firstFrame = -1;
 
@@ -98,8 +97,7 @@ TEST_P(DenormalTest, AMinuteOfSilenceAfterLoudAudioLeavesNoSubnormal)
 // A second of audio with a burst of bad samples (NaN on the left, infinities
 // on the right, NaN on both at its end) against the same audio with zeros in
 // their place, each through a fresh instance.
-template <typename Sample>
-void checkNonFiniteInputCountsAsZero(const ProductPath& productPath)
+template <typename Sample> void checkNonFiniteInputCountsAsZero(const ProductPath& productPath)
 {
     const StereoSignal<Sample> clean = [] {
         StereoSignal<float> narrow = noiseWithTransients(static_cast<std::size_t>(kTestRate));
@@ -133,23 +131,31 @@ void checkNonFiniteInputCountsAsZero(const ProductPath& productPath)
     // The plug-in keeps working: the audio after the burst comes out.
     double tailPeak = 0.0;
     for (std::size_t frame = kBurstEnd + 4096; frame < clean.frames(); ++frame)
-        tailPeak = std::max({tailPeak, std::fabs(double(fromPoisoned.left[frame])), std::fabs(double(fromPoisoned.right[frame]))});
+        tailPeak = std::max({tailPeak, std::fabs(double(fromPoisoned.left[frame])),
+                             std::fabs(double(fromPoisoned.right[frame]))});
     EXPECT_GT(tailPeak, 0.01);
 
     // Exactly as if the bad samples had been silence.
     std::size_t mismatches = 0;
     std::size_t firstMismatch = 0;
     for (std::size_t frame = 0; frame < clean.frames(); ++frame) {
-        const bool same = std::fabs(double(fromPoisoned.left[frame]) - double(fromZeroed.left[frame])) <= 1e-7 &&
-                          std::fabs(double(fromPoisoned.right[frame]) - double(fromZeroed.right[frame])) <= 1e-7;
+        const bool same =
+            std::fabs(double(fromPoisoned.left[frame]) - double(fromZeroed.left[frame])) <= 1e-7 &&
+            std::fabs(double(fromPoisoned.right[frame]) - double(fromZeroed.right[frame])) <= 1e-7;
         if (!same && mismatches++ == 0)
             firstMismatch = frame;
     }
     EXPECT_EQ(mismatches, 0u) << "first difference at frame " << firstMismatch;
 }
 
-TEST_P(DenormalTest, NonFiniteSinglePrecisionInputCountsAsZero) { checkNonFiniteInputCountsAsZero<float>(GetParam()); }
-TEST_P(DenormalTest, NonFiniteDoublePrecisionInputCountsAsZero) { checkNonFiniteInputCountsAsZero<double>(GetParam()); }
+TEST_P(DenormalTest, NonFiniteSinglePrecisionInputCountsAsZero)
+{
+    checkNonFiniteInputCountsAsZero<float>(GetParam());
+}
+TEST_P(DenormalTest, NonFiniteDoublePrecisionInputCountsAsZero)
+{
+    checkNonFiniteInputCountsAsZero<double>(GetParam());
+}
 
 INSTANTIATE_TEST_SUITE_P(Paths, DenormalTest, ::testing::ValuesIn(allProductPaths()), productPathName);
 

@@ -71,7 +71,8 @@ constexpr std::array<float, 9> kSweepValues{0.0f, 1.0f, 0.5f, 0.25f, 0.75f, 0.33
 void sweepEveryParameter(CPresetSystemEffect& effect, int32_t highestIndex, int32_t round)
 {
     for (int32_t index = 0; index <= highestIndex; ++index)
-        effect.setParameter(index, kSweepValues[static_cast<std::size_t>(index + round) % kSweepValues.size()]);
+        effect.setParameter(index,
+                            kSweepValues[static_cast<std::size_t>(index + round) % kSweepValues.size()]);
 }
 
 std::string countsReport()

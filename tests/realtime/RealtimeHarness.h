@@ -50,8 +50,7 @@ inline constexpr float kTestRate = 44100.0f;
 
 // Stereo noise with decaying bursts every quarter second and a low thump,
 // loud enough to drive every compressor hard, different on the two sides.
-template <typename Sample = float>
-struct StereoSignal {
+template <typename Sample = float> struct StereoSignal {
     std::vector<Sample> left;
     std::vector<Sample> right;
     std::size_t frames() const { return left.size(); }
@@ -71,7 +70,8 @@ inline StereoSignal<float> noiseWithTransients(std::size_t frames, uint32_t seed
     for (std::size_t frame = 0; frame < frames; ++frame) {
         const double since = std::fmod(static_cast<double>(frame), spacing);
         const double burst = 0.9 * std::exp(-since / (0.008 * kTestRate));
-        const double thump = 0.5 * std::exp(-since / (0.06 * kTestRate)) * std::sin(2.0 * M_PI * 70.0 * since / kTestRate);
+        const double thump =
+            0.5 * std::exp(-since / (0.06 * kTestRate)) * std::sin(2.0 * M_PI * 70.0 * since / kTestRate);
         signal.left[frame] = static_cast<float>(std::clamp((0.1 + burst) * next() + thump, -1.0, 1.0));
         signal.right[frame] = static_cast<float>(std::clamp((0.1 + burst) * next() - thump, -1.0, 1.0));
     }
@@ -80,8 +80,9 @@ inline StereoSignal<float> noiseWithTransients(std::size_t frames, uint32_t seed
 
 // A product made ready the way a host makes it ready: rate, block size, the
 // path's parameters, then resume.
-inline std::unique_ptr<CPresetSystemEffect> preparedEffect(const RealtimeProduct& product, const KernelPath& path,
-                                                           float rate = kTestRate, int32_t blockSize = 512)
+inline std::unique_ptr<CPresetSystemEffect> preparedEffect(const RealtimeProduct& product,
+                                                           const KernelPath& path, float rate = kTestRate,
+                                                           int32_t blockSize = 512)
 {
     std::unique_ptr<CPresetSystemEffect> effect = product.create(&realtimeStubHost);
     effect->setSampleRate(rate);
@@ -143,12 +144,17 @@ inline std::vector<const RealtimeProduct*> allProducts()
 inline void PrintTo(const ProductPath& productPath, std::ostream* stream) { *stream << nameOf(productPath); }
 inline void PrintTo(const RealtimeProduct* product, std::ostream* stream) { *stream << product->name; }
 
-inline std::string productPathName(const ::testing::TestParamInfo<ProductPath>& info) { return nameOf(info.param); }
-inline std::string productName(const ::testing::TestParamInfo<const RealtimeProduct*>& info) { return info.param->name; }
+inline std::string productPathName(const ::testing::TestParamInfo<ProductPath>& info)
+{
+    return nameOf(info.param);
+}
+inline std::string productName(const ::testing::TestParamInfo<const RealtimeProduct*>& info)
+{
+    return info.param->name;
+}
 
 // Index of the first sample that is not finite, or -1.
-template <typename Sample>
-std::ptrdiff_t firstNonFinite(std::span<const Sample> samples)
+template <typename Sample> std::ptrdiff_t firstNonFinite(std::span<const Sample> samples)
 {
     for (std::size_t position = 0; position < samples.size(); ++position) {
         if (!std::isfinite(samples[position]))

@@ -126,6 +126,7 @@ struct RealtimeProduct {
 
 // Ambermill2: Process 0, Mode 1, Mono Stereo 2, Link 3, FAT 26,
 // Brickwall 29, L R 30.
+// clang-format off
 inline constexpr KernelPath kAmbermill2Paths[] = {
     {"PassThrough", {{{0, 0.0f}, {26, 0.0f}}}},
     {"PassThroughFat", {{{0, 0.0f}, {26, 1.0f}}}},
@@ -165,24 +166,36 @@ inline constexpr KernelPath kPebblemillPaths[] = {
     {"StereoLinked", {{{0, 1.0f}, {2, 1.0f}, {3, 1.0f}}}},
 };
 
+// clang-format on
+
 inline const RealtimeProduct kRealtimeProducts[] = {
     {"Ambermill2",
-     [](vst::HostCallback host) -> std::unique_ptr<CPresetSystemEffect> { return std::make_unique<AmbermillStateProbe>(host); },
+     [](vst::HostCallback host) -> std::unique_ptr<CPresetSystemEffect> {
+         return std::make_unique<AmbermillStateProbe>(host);
+     },
      60, kAmbermill2Paths,
      [](CPresetSystemEffect& effect) { static_cast<Ambermill&>(effect).setEditorOpen(true); },
-     [](CPresetSystemEffect& effect) { return static_cast<AmbermillStateProbe&>(effect).countSubnormalState(); }},
+     [](CPresetSystemEffect& effect) {
+         return static_cast<AmbermillStateProbe&>(effect).countSubnormalState();
+     }},
     {"Ambermill",
      [](vst::HostCallback host) -> std::unique_ptr<CPresetSystemEffect> {
          return std::make_unique<AmbermillStateProbe>(host, firstEdition());
      },
      70, kAmbermillFirstEditionPaths,
      [](CPresetSystemEffect& effect) { static_cast<Ambermill&>(effect).setEditorOpen(true); },
-     [](CPresetSystemEffect& effect) { return static_cast<AmbermillStateProbe&>(effect).countSubnormalState(); }},
+     [](CPresetSystemEffect& effect) {
+         return static_cast<AmbermillStateProbe&>(effect).countSubnormalState();
+     }},
     {"Pebblemill",
-     [](vst::HostCallback host) -> std::unique_ptr<CPresetSystemEffect> { return std::make_unique<PebblemillStateProbe>(host); },
+     [](vst::HostCallback host) -> std::unique_ptr<CPresetSystemEffect> {
+         return std::make_unique<PebblemillStateProbe>(host);
+     },
      30, kPebblemillPaths,
      [](CPresetSystemEffect& effect) { static_cast<Pebblemill&>(effect).setEditorOpen(true); },
-     [](CPresetSystemEffect& effect) { return static_cast<PebblemillStateProbe&>(effect).countSubnormalState(); },
+     [](CPresetSystemEffect& effect) {
+         return static_cast<PebblemillStateProbe&>(effect).countSubnormalState();
+     },
      [](CPresetSystemEffect& effect) {
          vst::VstSpeakerArrangement input{};
          vst::VstSpeakerArrangement output{};

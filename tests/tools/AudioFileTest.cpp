@@ -21,9 +21,15 @@ TEST(AudioFileTest, ContainerFollowsTheExtension)
         const char* path;
         int container;
     } cases[] = {
-        {"mix.wav", SF_FORMAT_WAV},     {"MIX.WAV", SF_FORMAT_WAV},      {"a/b.c/mix.aiff", SF_FORMAT_AIFF},
-        {"mix.aif", SF_FORMAT_AIFF},    {"mix.flac", SF_FORMAT_FLAC},    {"mix", 0},
-        {"folder.wav/mix", 0},          {"mix.", 0},                     {"mix.xyz", 0},
+        {"mix.wav", SF_FORMAT_WAV},
+        {"MIX.WAV", SF_FORMAT_WAV},
+        {"a/b.c/mix.aiff", SF_FORMAT_AIFF},
+        {"mix.aif", SF_FORMAT_AIFF},
+        {"mix.flac", SF_FORMAT_FLAC},
+        {"mix", 0},
+        {"folder.wav/mix", 0},
+        {"mix.", 0},
+        {"mix.xyz", 0},
     };
     for (const auto& entry : cases)
         EXPECT_EQ(AudioFile::containerForPath(entry.path), entry.container) << entry.path;

@@ -12,19 +12,16 @@ namespace {
 
 TEST(PresetSelectionTest, FindsPresetsByNameThenNumber)
 {
-    const std::vector<std::string> names = {"Default", "Mix First Aid 1", " Loud ", "7", "loud", "Twin", "twin"};
+    const std::vector<std::string> names = {"Default", "Mix First Aid 1", " Loud ", "7", "loud", "Twin",
+                                            "twin"};
     const struct {
         const char* typed;
         int32_t index;
     } cases[] = {
-        {"Default", 0},
-        {"default", 0},
-        {" mix first aid 1 ", 1},
-        {" Loud ", 2},  // exact beats the two that differ in case
-        {"loud", 4},
-        {"7", 3},       // a preset named "7" beats index 7
-        {"6", 6},
-        {"Twin", 5},
+        {"Default", 0}, {"default", 0}, {" mix first aid 1 ", 1},
+        {" Loud ", 2},             // exact beats the two that differ in case
+        {"loud", 4},    {"7", 3},  // a preset named "7" beats index 7
+        {"6", 6},       {"Twin", 5},
     };
     for (const auto& entry : cases) {
         std::string error;

@@ -30,7 +30,8 @@ protected:
 
     std::size_t entries() const
     {
-        return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+        return static_cast<std::size_t>(
+            std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
     }
 
     std::string folder;
@@ -39,7 +40,9 @@ protected:
 TEST_F(TemporaryFileTest, CommitReplacesTheTargetWithTheWrittenFile)
 {
     const std::string target = folder + "/out.wav";
-    { std::ofstream(target) << "old"; }
+    {
+        std::ofstream(target) << "old";
+    }
     std::string error;
     auto file = TemporaryFile::createBeside(target, error);
     ASSERT_NE(file, nullptr) << error;
@@ -62,7 +65,9 @@ TEST_F(TemporaryFileTest, CommitReplacesTheTargetWithTheWrittenFile)
 TEST_F(TemporaryFileTest, UncommittedFileIsRemovedAndTargetKept)
 {
     const std::string target = folder + "/out.wav";
-    { std::ofstream(target) << "old"; }
+    {
+        std::ofstream(target) << "old";
+    }
     std::string error;
     auto file = TemporaryFile::createBeside(target, error);
     ASSERT_NE(file, nullptr) << error;

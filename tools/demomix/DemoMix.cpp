@@ -199,7 +199,8 @@ std::vector<float> DemoMix::render(double seconds) const
     const double gain = peak > 0.0 ? kPeakLevel / peak : 1.0;
     std::vector<float> interleaved(static_cast<std::size_t>(frames) * 2);
     for (int64_t frame = 0; frame < frames; ++frame) {
-        interleaved[static_cast<std::size_t>(2 * frame)] = static_cast<float>(gain * mix.left[static_cast<std::size_t>(frame)]);
+        interleaved[static_cast<std::size_t>(2 * frame)] =
+            static_cast<float>(gain * mix.left[static_cast<std::size_t>(frame)]);
         interleaved[static_cast<std::size_t>(2 * frame + 1)] =
             static_cast<float>(gain * mix.right[static_cast<std::size_t>(frame)]);
     }

@@ -44,7 +44,8 @@ int main(int argc, char** argv)
         if ((argument == "--seconds" || argument == "--rate") && index + 1 < argc) {
             const bool isSeconds = argument == "--seconds";
             double& target = isSeconds ? seconds : rate;
-            if (!parseNumber(argv[++index], isSeconds ? 0.001 : 8000.0, isSeconds ? 600.0 : 384000.0, target)) {
+            if (!parseNumber(argv[++index], isSeconds ? 0.001 : 8000.0, isSeconds ? 600.0 : 384000.0,
+                             target)) {
                 std::fprintf(stderr, "qel_demomix: %s takes %s\n", argument.c_str(),
                              isSeconds ? "a duration from 0.001 to 600 s" : "a rate from 8000 to 384000 Hz");
                 return 2;

@@ -12,10 +12,7 @@ namespace qel {
 
 namespace {
 
-SNDFILE* fileOf(void* handle)
-{
-    return static_cast<SNDFILE*>(handle);
-}
+SNDFILE* fileOf(void* handle) { return static_cast<SNDFILE*>(handle); }
 
 std::string lowercase(std::string text)
 {
@@ -37,10 +34,14 @@ constexpr NamedFormat kContainerNames[] = {
 };
 
 constexpr NamedFormat kSampleTypeNames[] = {
-    {SF_FORMAT_PCM_S8, "8-bit"},          {SF_FORMAT_PCM_U8, "8-bit unsigned"},
-    {SF_FORMAT_PCM_16, "16-bit"},         {SF_FORMAT_PCM_24, "24-bit"},
-    {SF_FORMAT_PCM_32, "32-bit integer"}, {SF_FORMAT_FLOAT, "32-bit float"},
-    {SF_FORMAT_DOUBLE, "64-bit float"},   {SF_FORMAT_VORBIS, "Vorbis"},
+    {SF_FORMAT_PCM_S8, "8-bit"},
+    {SF_FORMAT_PCM_U8, "8-bit unsigned"},
+    {SF_FORMAT_PCM_16, "16-bit"},
+    {SF_FORMAT_PCM_24, "24-bit"},
+    {SF_FORMAT_PCM_32, "32-bit integer"},
+    {SF_FORMAT_FLOAT, "32-bit float"},
+    {SF_FORMAT_DOUBLE, "64-bit float"},
+    {SF_FORMAT_VORBIS, "Vorbis"},
     {SF_FORMAT_OPUS, "Opus"},
 };
 
@@ -97,10 +98,7 @@ std::unique_ptr<AudioFile> AudioFile::createForWriting(int descriptor, int forma
     return audio;
 }
 
-AudioFile::~AudioFile()
-{
-    close();
-}
+AudioFile::~AudioFile() { close(); }
 
 int64_t AudioFile::read(float* interleaved, int64_t frames)
 {
@@ -147,10 +145,7 @@ bool AudioFile::close()
     return closed;
 }
 
-bool AudioFile::failed() const
-{
-    return handle != nullptr && sf_error(fileOf(handle)) != SF_ERR_NO_ERROR;
-}
+bool AudioFile::failed() const { return handle != nullptr && sf_error(fileOf(handle)) != SF_ERR_NO_ERROR; }
 
 std::string AudioFile::error() const
 {

@@ -18,7 +18,7 @@ public:
     // closes. format is a libsndfile format (container and sample type).
     // Integer formats clip samples beyond full scale instead of wrapping.
     static std::unique_ptr<AudioFile> createForWriting(int descriptor, int format, int32_t sampleRate,
-                                                      int32_t channels, std::string& error);
+                                                       int32_t channels, std::string& error);
 
     // Closes without finishing anything more.
     ~AudioFile();

@@ -116,7 +116,8 @@ int parseOptions(const std::vector<std::string>& arguments, BenchOptions& option
             options.sampleRate = number;
         } else if (option == "--block") {
             if (!parseIndex(value, count) || count < 1 || count > kMaximumBlockSize)
-                return usageError("--block takes a number of frames from 1 to " + std::to_string(kMaximumBlockSize));
+                return usageError("--block takes a number of frames from 1 to " +
+                                  std::to_string(kMaximumBlockSize));
             options.blockSize = static_cast<int32_t>(count);
         } else if (option == "--runs") {
             if (!parseIndex(value, count) || count < 1 || count > kMaximumRuns)
@@ -183,8 +184,10 @@ double timedRun(PluginHost& host, const std::vector<std::vector<float>>& signal,
     const std::size_t size = static_cast<std::size_t>(blockSize);
     const int32_t inputPins = std::max(effect->numInputs, 2);
     const int32_t outputPins = std::max(effect->numOutputs, 2);
-    std::vector<std::vector<float>> silence(static_cast<std::size_t>(inputPins), std::vector<float>(size, 0.0f));
-    std::vector<std::vector<float>> outputs(static_cast<std::size_t>(outputPins), std::vector<float>(size, 0.0f));
+    std::vector<std::vector<float>> silence(static_cast<std::size_t>(inputPins),
+                                            std::vector<float>(size, 0.0f));
+    std::vector<std::vector<float>> outputs(static_cast<std::size_t>(outputPins),
+                                            std::vector<float>(size, 0.0f));
     std::vector<float*> inputPointers;
     std::vector<float*> outputPointers;
     for (auto& buffer : silence)
@@ -223,12 +226,14 @@ int runBenchCommand(const std::vector<std::string>& arguments)
     std::string error;
     std::unique_ptr<PluginHost> host = PluginHost::load(options.pluginPath, error);
     if (host == nullptr) {
-        std::fprintf(stderr, "qelhost: bench: cannot open %s: %s\n", options.pluginPath.c_str(), error.c_str());
+        std::fprintf(stderr, "qelhost: bench: cannot open %s: %s\n", options.pluginPath.c_str(),
+                     error.c_str());
         return kExitFailure;
     }
     const vst::AEffect* effect = host->effect();
     if ((effect->flags & vst::effFlagsCanReplacing) == 0 || effect->processReplacing == nullptr) {
-        std::fprintf(stderr, "qelhost: bench: %s cannot process replacing, which every VST 2.4 plug-in must\n",
+        std::fprintf(stderr,
+                     "qelhost: bench: %s cannot process replacing, which every VST 2.4 plug-in must\n",
                      options.pluginPath.c_str());
         return kExitFailure;
     }

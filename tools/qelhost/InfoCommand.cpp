@@ -18,10 +18,9 @@ namespace {
 constexpr float kInfoSampleRate = 44100.0f;
 constexpr int32_t kInfoBlockSize = 512;
 
-constexpr const char* kInfoUsage =
-    "usage: qelhost info PLUGIN.so [--json]\n"
-    "Loads PLUGIN.so as a VST 2.4 host does and prints its identity, flags,\n"
-    "latency, parameters and presets; --json prints the same as JSON.\n";
+constexpr const char* kInfoUsage = "usage: qelhost info PLUGIN.so [--json]\n"
+                                   "Loads PLUGIN.so as a VST 2.4 host does and prints its identity, flags,\n"
+                                   "latency, parameters and presets; --json prints the same as JSON.\n";
 
 // Texts quoted so that the leading and trailing blanks many plug-ins use
 // stay visible; control characters are shown as '?'.

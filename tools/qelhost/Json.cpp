@@ -54,13 +54,27 @@ std::string Json::quote(std::string_view value)
         const unsigned char byte = static_cast<unsigned char>(value[position]);
         char escape[8];
         switch (byte) {
-        case '"': result += "\\\""; break;
-        case '\\': result += "\\\\"; break;
-        case '\b': result += "\\b"; break;
-        case '\f': result += "\\f"; break;
-        case '\n': result += "\\n"; break;
-        case '\r': result += "\\r"; break;
-        case '\t': result += "\\t"; break;
+        case '"':
+            result += "\\\"";
+            break;
+        case '\\':
+            result += "\\\\";
+            break;
+        case '\b':
+            result += "\\b";
+            break;
+        case '\f':
+            result += "\\f";
+            break;
+        case '\n':
+            result += "\\n";
+            break;
+        case '\r':
+            result += "\\r";
+            break;
+        case '\t':
+            result += "\\t";
+            break;
         default:
             if (byte < 0x20 || byte == 0x7F) {
                 std::snprintf(escape, sizeof(escape), "\\u%04x", byte);
@@ -119,10 +133,7 @@ Json& Json::beginArray(std::string_view key)
     return *this;
 }
 
-Json& Json::endObject()
-{
-    return endArray();
-}
+Json& Json::endObject() { return endArray(); }
 
 Json& Json::endArray()
 {

@@ -6,10 +6,7 @@ namespace qel {
 
 namespace {
 
-bool isBlank(char character)
-{
-    return character == ' ' || character == '\t';
-}
+bool isBlank(char character) { return character == ' ' || character == '\t'; }
 
 }  // namespace
 

@@ -18,21 +18,24 @@ struct NamedValue {
 };
 
 constexpr NamedValue kFlagNames[] = {
-    {vst::effFlagsHasEditor, "hasEditor"},
-    {vst::effFlagsCanReplacing, "canReplacing"},
-    {vst::effFlagsProgramChunks, "programChunks"},
-    {vst::effFlagsIsSynth, "isSynth"},
-    {vst::effFlagsNoSoundInStop, "noSoundInStop"},
-    {vst::effFlagsCanDoubleReplacing, "canDoubleReplacing"},
+    {vst::effFlagsHasEditor, "hasEditor"},         {vst::effFlagsCanReplacing, "canReplacing"},
+    {vst::effFlagsProgramChunks, "programChunks"}, {vst::effFlagsIsSynth, "isSynth"},
+    {vst::effFlagsNoSoundInStop, "noSoundInStop"}, {vst::effFlagsCanDoubleReplacing, "canDoubleReplacing"},
 };
 
 constexpr NamedValue kCategoryNames[] = {
-    {vst::kPlugCategUnknown, "unknown"},         {vst::kPlugCategEffect, "effect"},
-    {vst::kPlugCategSynth, "synth"},             {vst::kPlugCategAnalysis, "analysis"},
-    {vst::kPlugCategMastering, "mastering"},     {vst::kPlugCategSpacializer, "spacializer"},
-    {vst::kPlugCategRoomFx, "roomFx"},           {vst::kPlugSurroundFx, "surroundFx"},
-    {vst::kPlugCategRestoration, "restoration"}, {vst::kPlugCategOfflineProcess, "offlineProcess"},
-    {vst::kPlugCategShell, "shell"},             {vst::kPlugCategGenerator, "generator"},
+    {vst::kPlugCategUnknown, "unknown"},
+    {vst::kPlugCategEffect, "effect"},
+    {vst::kPlugCategSynth, "synth"},
+    {vst::kPlugCategAnalysis, "analysis"},
+    {vst::kPlugCategMastering, "mastering"},
+    {vst::kPlugCategSpacializer, "spacializer"},
+    {vst::kPlugCategRoomFx, "roomFx"},
+    {vst::kPlugSurroundFx, "surroundFx"},
+    {vst::kPlugCategRestoration, "restoration"},
+    {vst::kPlugCategOfflineProcess, "offlineProcess"},
+    {vst::kPlugCategShell, "shell"},
+    {vst::kPlugCategGenerator, "generator"},
 };
 
 ParameterInfo readParameter(PluginHost& host, int32_t index)
@@ -102,7 +105,8 @@ std::string PluginInfo::uniqueIdText() const
 {
     std::string text;
     for (int shift = 24; shift >= 0; shift -= 8) {
-        const unsigned char character = static_cast<unsigned char>((static_cast<uint32_t>(uniqueId) >> shift) & 0xFFu);
+        const unsigned char character =
+            static_cast<unsigned char>((static_cast<uint32_t>(uniqueId) >> shift) & 0xFFu);
         if (character < 0x20 || character > 0x7E) {
             char hex[16];
             std::snprintf(hex, sizeof(hex), "0x%08X", static_cast<uint32_t>(uniqueId));

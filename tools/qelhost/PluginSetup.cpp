@@ -62,7 +62,8 @@ bool PluginSetup::addAssignment(const std::string& text, std::string& error)
     char* end = nullptr;
     errno = 0;
     const double value = std::strtod(begin, &end);
-    if (assignment.valueText.empty() || end == begin || *end != '\0' || errno == ERANGE || !std::isfinite(value)) {
+    if (assignment.valueText.empty() || end == begin || *end != '\0' || errno == ERANGE ||
+        !std::isfinite(value)) {
         error = "--set " + text + ": \"" + assignment.valueText + "\" is not a number";
         return false;
     }

@@ -35,7 +35,7 @@ private:
         std::string target;  // as typed
         float value = 0.0f;
         std::string valueText;  // as typed, for the summary
-        int32_t index = -1;  // resolved by apply
+        int32_t index = -1;     // resolved by apply
         std::string name;
     };
 

@@ -16,10 +16,7 @@ ProgressBar::ProgressBar(int64_t totalUnits, double rate, bool isEnabled)
 {
 }
 
-ProgressBar::~ProgressBar()
-{
-    finish();
-}
+ProgressBar::~ProgressBar() { finish(); }
 
 void ProgressBar::update(int64_t done)
 {

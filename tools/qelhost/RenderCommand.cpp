@@ -73,10 +73,7 @@ struct RenderOptions {
     PluginSetup setup;
 };
 
-void fail(const std::string& message)
-{
-    std::fprintf(stderr, "qelhost: render: %s\n", message.c_str());
-}
+void fail(const std::string& message) { std::fprintf(stderr, "qelhost: render: %s\n", message.c_str()); }
 
 int usageError(const std::string& message)
 {
@@ -102,7 +99,8 @@ int parseOptions(const std::vector<std::string>& arguments, RenderOptions& optio
         }
         const std::string option = reader.argument().substr(0, reader.argument().find('='));
         if (reader.isOption("--preset", value, hasValue) || reader.isOption("--set", value, hasValue) ||
-            reader.isOption("--load-state", value, hasValue) || reader.isOption("--save-state", value, hasValue) ||
+            reader.isOption("--load-state", value, hasValue) ||
+            reader.isOption("--save-state", value, hasValue) ||
             reader.isOption("--format", value, hasValue) || reader.isOption("--block", value, hasValue)) {
             if (!hasValue)
                 return usageError(option + " needs a value");
@@ -132,7 +130,8 @@ int parseOptions(const std::vector<std::string>& arguments, RenderOptions& optio
         } else if (option == "--block") {
             int64_t size = 0;
             if (!parseIndex(value, size) || size < 1 || size > kMaximumBlockSize)
-                return usageError("--block takes a number of frames from 1 to " + std::to_string(kMaximumBlockSize));
+                return usageError("--block takes a number of frames from 1 to " +
+                                  std::to_string(kMaximumBlockSize));
             options.blockSize = static_cast<int32_t>(size);
         }
     }
@@ -202,8 +201,8 @@ bool chooseOutputFormat(const RenderOptions& options, const AudioFile& input, in
         const std::size_t dot = options.outputPath.rfind('.');
         if (dot != std::string::npos && (slash == std::string::npos || dot > slash + 1) &&
             dot + 1 < options.outputPath.size()) {
-            error = "cannot write a " + options.outputPath.substr(dot) + " file; name OUT .wav, .aiff, .flac, " +
-                    "or another type libsndfile writes";
+            error = "cannot write a " + options.outputPath.substr(dot) +
+                    " file; name OUT .wav, .aiff, .flac, " + "or another type libsndfile writes";
             return false;
         }
         container = input.format() & SF_FORMAT_TYPEMASK;
@@ -267,8 +266,8 @@ public:
         const int32_t latency = std::max(host.effect()->initialDelay, 0);
         result.latency = latency;
         const double rate = input.sampleRate();
-        const bool showProgress = ::isatty(STDERR_FILENO) != 0 &&
-                                  static_cast<double>(input.frames()) >= kProgressSeconds * rate;
+        const bool showProgress =
+            ::isatty(STDERR_FILENO) != 0 && static_cast<double>(input.frames()) >= kProgressSeconds * rate;
         ProgressBar progress(input.frames() + latency, rate, showProgress);
 
         int64_t framesRead = 0;
@@ -340,7 +339,8 @@ private:
         int64_t nonFinite = 0;
         for (int64_t frame = 0; frame < count; ++frame) {
             for (int32_t channel = 0; channel < channels; ++channel) {
-                float sample = outputBuffers[static_cast<std::size_t>(channel)][static_cast<std::size_t>(first + frame)];
+                float sample =
+                    outputBuffers[static_cast<std::size_t>(channel)][static_cast<std::size_t>(first + frame)];
                 if (!std::isfinite(sample)) {
                     sample = 0.0f;
                     ++nonFinite;
@@ -376,12 +376,14 @@ void printSummary(const RenderOptions& options, const std::string& effectName, c
                 AudioFile::containerName(outputFormat).c_str());
     std::printf("  Latency:  %d samples, compensated\n", result.latency);
     if (result.frames > 0 && result.seconds > 0.0)
-        std::printf("  Time:     %.3f s in the plug-in (%.1fx real time)\n", result.seconds, duration / result.seconds);
+        std::printf("  Time:     %.3f s in the plug-in (%.1fx real time)\n", result.seconds,
+                    duration / result.seconds);
     if (!options.saveStatePath.empty())
         std::printf("  State:    saved to %s\n", options.saveStatePath.c_str());
     std::printf("\n  %-12s %9s %9s %9s %9s\n", "Level (dBFS)", "peak in", "RMS in", "peak out", "RMS out");
     auto row = [&](const char* label, int32_t channel) {
-        std::printf("  %-12s %s %s %s %s\n", label, LevelStatistics::formatDb(inputLevels.peakDb(channel), 9).c_str(),
+        std::printf("  %-12s %s %s %s %s\n", label,
+                    LevelStatistics::formatDb(inputLevels.peakDb(channel), 9).c_str(),
                     LevelStatistics::formatDb(inputLevels.rmsDb(channel), 9).c_str(),
                     LevelStatistics::formatDb(outputLevels.peakDb(channel), 9).c_str(),
                     LevelStatistics::formatDb(outputLevels.rmsDb(channel), 9).c_str());
@@ -511,18 +513,23 @@ int runRenderCommand(const std::vector<std::string>& arguments)
         return kExitFailure;
     }
     // A stream of unknown length (a pipe) announces the largest count.
-    const bool lengthAnnounced = input->frames() > 0 && input->frames() < std::numeric_limits<int64_t>::max() / 2;
+    const bool lengthAnnounced =
+        input->frames() > 0 && input->frames() < std::numeric_limits<int64_t>::max() / 2;
     if (lengthAnnounced && result.frames < input->frames())
-        std::fprintf(stderr, "qelhost: render: warning: %s ended after %lld of the %lld frames its header announces\n",
-                     options.inputPath.c_str(), static_cast<long long>(result.frames),
-                     static_cast<long long>(input->frames()));
+        std::fprintf(
+            stderr, "qelhost: render: warning: %s ended after %lld of the %lld frames its header announces\n",
+            options.inputPath.c_str(), static_cast<long long>(result.frames),
+            static_cast<long long>(input->frames()));
     if (inputLevels.nonFiniteSamples() > 0)
-        std::fprintf(stderr, "qelhost: render: warning: %s holds %lld samples that are not numbers; "
-                     "its levels leave them out\n", options.inputPath.c_str(),
-                     static_cast<long long>(inputLevels.nonFiniteSamples()));
+        std::fprintf(stderr,
+                     "qelhost: render: warning: %s holds %lld samples that are not numbers; "
+                     "its levels leave them out\n",
+                     options.inputPath.c_str(), static_cast<long long>(inputLevels.nonFiniteSamples()));
     if (result.nonFiniteSamples > 0)
-        std::fprintf(stderr, "qelhost: render: warning: the plug-in produced %lld samples that are not numbers; "
-                     "they were written as silence\n", static_cast<long long>(result.nonFiniteSamples));
+        std::fprintf(stderr,
+                     "qelhost: render: warning: the plug-in produced %lld samples that are not numbers; "
+                     "they were written as silence\n",
+                     static_cast<long long>(result.nonFiniteSamples));
 
     std::unique_ptr<TemporaryFile> stateTemporary;
     if (!options.saveStatePath.empty()) {
