@@ -11,12 +11,14 @@
 #include <cstdint>
 
 #include "ambermill2/ParameterRow.h"
+#include "dsp/MeterReadings.h"
 #include "dsp/RelaxedAtomic.h"
 #include "dsp/SharedCoefficients.h"
 
 namespace qel {
 
-struct EngineControls {
+// The meter values and over runs come from MeterReadings.
+struct EngineControls : MeterReadings {
     // The host rate the engine runs from, Hz; always inside 22050..192000.
     RelaxedAtomic<float> sampleRate{44100.0f};
 
@@ -101,14 +103,6 @@ struct EngineControls {
     RelaxedAtomic<float> ppmRatio{0.01f};
     RelaxedAtomic<double> overThreshold{3.0};  // samples at or above full scale that make an over
     RelaxedAtomic<double> knobModeValue{1.0};
-
-    // Written by the kernels, read (and the flags cleared) by the editor.
-    RelaxedAtomic<float> meterLeft{0.0f};
-    RelaxedAtomic<float> meterRight{0.0f};
-    RelaxedAtomic<float> overRunLeft{0.0f};
-    RelaxedAtomic<float> overRunRight{0.0f};
-    RelaxedAtomic<float> overFlagLeft{0.0f};
-    RelaxedAtomic<float> overFlagRight{0.0f};
 
     float keptValue(ParameterRole role) const { return kept[static_cast<std::size_t>(role)].load(); }
     void keep(ParameterRole role, float value) { kept[static_cast<std::size_t>(role)].store(value); }

@@ -10,13 +10,15 @@
 #include <array>
 #include <cstdint>
 
+#include "dsp/MeterReadings.h"
 #include "dsp/RelaxedAtomic.h"
 #include "dsp/SharedCoefficients.h"
 #include "pebblemill/PebblemillParameterTable.h"
 
 namespace qel {
 
-struct PebblemillControls {
+// The meter values and over runs come from MeterReadings.
+struct PebblemillControls : MeterReadings {
     // The rate the coefficients are designed for, Hz: the host rate, or
     // 44100 when that is outside 22050..192000.
     RelaxedAtomic<float> sampleRate{44100.0f};
@@ -75,14 +77,6 @@ struct PebblemillControls {
     RelaxedAtomic<double> overThreshold{3.0};  // consecutive full-scale samples that make an over
     RelaxedAtomic<double> knobMode{1.0};       // read by the editor
     RelaxedAtomic<int32_t> editorOpen{0};      // written by the editor; meters run only then
-
-    // Written by the kernels, read (and the flags cleared) by the editor.
-    RelaxedAtomic<float> meterLeft{0.0f};
-    RelaxedAtomic<float> meterRight{0.0f};
-    RelaxedAtomic<float> overRunLeft{0.0f};
-    RelaxedAtomic<float> overRunRight{0.0f};
-    RelaxedAtomic<float> overFlagLeft{0.0f};
-    RelaxedAtomic<float> overFlagRight{0.0f};
 
     float keptValue(int32_t index) const { return kept[static_cast<std::size_t>(index)].load(); }
     void keep(int32_t index, float value) { kept[static_cast<std::size_t>(index)].store(value); }
