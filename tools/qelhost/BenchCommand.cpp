@@ -127,15 +127,9 @@ int parseOptions(const std::vector<std::string>& arguments, BenchOptions& option
             if (!parseNumber(value, number) || !(number > 0.0) || number > kMaximumSeconds)
                 return usageError("--seconds takes a duration above 0 and up to 3600");
             options.seconds = number;
-        } else if (option == "--preset") {
-            if (value.empty())
-                return usageError("--preset needs a name or number");
-            options.setup.choosePreset(value);
-        } else if (option == "--set") {
-            if (!options.setup.addAssignment(value, error))
+        } else if (PluginSetup::isSetupOption(option)) {
+            if (!options.setup.takeOption(option, value, error))
                 return usageError(error);
-        } else if (option == "--load-state") {
-            options.setup.chooseStateFile(value);
         }
     }
     if (positional.size() != 1 || positional[0].empty())

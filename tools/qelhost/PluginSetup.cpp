@@ -48,6 +48,27 @@ int32_t findParameter(PluginHost& host, const std::string& target, std::string& 
 
 }  // namespace
 
+bool PluginSetup::isSetupOption(const std::string& option)
+{
+    return option == "--preset" || option == "--set" || option == "--load-state";
+}
+
+bool PluginSetup::takeOption(const std::string& option, const std::string& value, std::string& error)
+{
+    if (option == "--preset") {
+        if (value.empty()) {
+            error = "--preset needs a name or number";
+            return false;
+        }
+        choosePreset(value);
+        return true;
+    }
+    if (option == "--set")
+        return addAssignment(value, error);
+    chooseStateFile(value);
+    return true;
+}
+
 bool PluginSetup::addAssignment(const std::string& text, std::string& error)
 {
     const std::size_t equals = text.rfind('=');

@@ -21,6 +21,13 @@ public:
     void choosePreset(const std::string& nameOrNumber) { presetText = nameOrNumber; }
     void chooseStateFile(const std::string& path) { stateFile = path; }
 
+    // The options every command that runs a plug-in takes: --preset, --set
+    // and --load-state.
+    static bool isSetupOption(const std::string& option);
+    // Takes one of them with its value; false, with error set, when the
+    // value is refused.
+    bool takeOption(const std::string& option, const std::string& value, std::string& error);
+
     // Applies everything to a plug-in that is not yet resumed. On failure
     // error says why (an unknown preset or parameter, a refused state).
     bool apply(PluginHost& host, std::string& error);

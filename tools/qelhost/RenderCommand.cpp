@@ -109,15 +109,9 @@ int parseOptions(const std::vector<std::string>& arguments, RenderOptions& optio
         }
 
         std::string error;
-        if (option == "--preset") {
-            if (value.empty())
-                return usageError("--preset needs a name or number");
-            options.setup.choosePreset(value);
-        } else if (option == "--set") {
-            if (!options.setup.addAssignment(value, error))
+        if (PluginSetup::isSetupOption(option)) {
+            if (!options.setup.takeOption(option, value, error))
                 return usageError(error);
-        } else if (option == "--load-state") {
-            options.setup.chooseStateFile(value);
         } else if (option == "--save-state") {
             options.saveStatePath = value;
         } else if (option == "--format") {
