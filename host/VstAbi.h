@@ -157,6 +157,7 @@ enum HostOpcode : int32_t {
     audioMasterCurrentId = 2,
     audioMasterIdle = 3,
     audioMasterPinConnected = 4,  // deprecated, still answered by hosts
+    audioMasterSizeWindow = 15,   // index: width, value: height, in pixels
     audioMasterGetSampleRate = 16,
     audioMasterGetBlockSize = 17,
     audioMasterGetOutputLatency = 19,
@@ -264,8 +265,59 @@ struct ERect {
 
 struct VstKeyCode {
     int32_t character;
-    unsigned char virt;
-    unsigned char modifier;
+    unsigned char virt;      // a VirtualKey, or 0 for a plain character
+    unsigned char modifier;  // KeyModifier bits
+};
+
+// Keys without a character, in VstKeyCode::virt.
+enum VirtualKey : unsigned char {
+    VKEY_BACK = 1,
+    VKEY_TAB = 2,
+    VKEY_CLEAR = 3,
+    VKEY_RETURN = 4,
+    VKEY_PAUSE = 5,
+    VKEY_ESCAPE = 6,
+    VKEY_SPACE = 7,
+    VKEY_NEXT = 8,
+    VKEY_END = 9,
+    VKEY_HOME = 10,
+    VKEY_LEFT = 11,
+    VKEY_UP = 12,
+    VKEY_RIGHT = 13,
+    VKEY_DOWN = 14,
+    VKEY_PAGEUP = 15,
+    VKEY_PAGEDOWN = 16,
+    VKEY_SELECT = 17,
+    VKEY_PRINT = 18,
+    VKEY_ENTER = 19,
+    VKEY_SNAPSHOT = 20,
+    VKEY_INSERT = 21,
+    VKEY_DELETE = 22,
+    VKEY_HELP = 23,
+    VKEY_NUMPAD0 = 24,
+    VKEY_NUMPAD9 = 33,
+    VKEY_MULTIPLY = 34,
+    VKEY_ADD = 35,
+    VKEY_SEPARATOR = 36,
+    VKEY_SUBTRACT = 37,
+    VKEY_DECIMAL = 38,
+    VKEY_DIVIDE = 39,
+    VKEY_F1 = 40,
+    VKEY_F12 = 51,
+    VKEY_NUMLOCK = 52,
+    VKEY_SCROLL = 53,
+    VKEY_SHIFT = 54,
+    VKEY_CONTROL = 55,
+    VKEY_ALT = 56,
+    VKEY_EQUALS = 57,
+};
+
+// VstKeyCode::modifier bits.
+enum KeyModifier : unsigned char {
+    MODIFIER_SHIFT = 1 << 0,
+    MODIFIER_ALTERNATE = 1 << 1,
+    MODIFIER_COMMAND = 1 << 2,  // the Control key on Linux
+    MODIFIER_CONTROL = 1 << 3,
 };
 
 static_assert(sizeof(AEffect) == 192, "AEffect must match the hosts' layout");
