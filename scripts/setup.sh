@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsndfile1-dev
   clang libclang-rt-14-dev
-  dpf-source libx11-dev libxext-dev libcairo2-dev
+  dpf-source libx11-dev libxext-dev libxtst-dev libcairo2-dev
   xvfb xdotool x11-utils
 )
 

@@ -1,0 +1,43 @@
+// The host's side of an embedding test: its own X connection with its own
+// process-wide error handler (as a host has), and a mapped top-level window
+// to embed into. Errors that reach that handler are errors a host would see.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <vector>
+
+namespace qel::test {
+
+class HostWindow {
+public:
+    HostWindow(int width = 400, int height = 300);
+    ~HostWindow();
+
+    HostWindow(const HostWindow&) = delete;
+    HostWindow& operator=(const HostWindow&) = delete;
+
+    bool valid() const { return display != nullptr && window != 0; }
+    Display* connection() const { return display; }
+    Window id() const { return window; }
+    void* parentHandle() const { return reinterpret_cast<void*>(window); }
+
+    std::vector<Window> children() const;
+    void destroy();
+
+    // Errors any host-side connection of this process saw.
+    static int errorsSeen();
+
+private:
+    Display* display = nullptr;
+    Window window = 0;
+};
+
+// Polls `condition` until it holds or `timeout` passes.
+bool waitFor(const std::function<bool()>& condition,
+             std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+
+}  // namespace qel::test

@@ -1,0 +1,79 @@
+// What an editor's window shows and feeds its input to (the frame, seen
+// from the window layer), and what the content may ask of its window.
+// Every call in both directions comes on the thread that holds the editor's
+// lock: the editor's loop thread or the host's thread in effEditIdle.
+#pragma once
+
+#include <cstdint>
+
+#include "host/VstAbi.h"
+
+#include <vector>
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace VSTGUI::window {
+
+// Frame coordinates, unscaled.
+struct ContentRect {
+    double left = 0.0;
+    double top = 0.0;
+    double right = 0.0;
+    double bottom = 0.0;
+};
+
+struct PointerState {
+    double x = 0.0;  // frame coordinates, unscaled
+    double y = 0.0;
+    bool left = false;
+    bool middle = false;
+    bool right = false;
+    bool shift = false;
+    bool control = false;
+    bool alt = false;
+    bool doubleClick = false;
+};
+
+class ContentWindow;
+
+class WindowContent {
+public:
+    virtual ~WindowContent() = default;
+
+    // The window now showing the content, or null when it closes.
+    virtual void attach(ContentWindow* window) = 0;
+
+    // Draws what the content invalidated since the last call into the
+    // editor's image surface (`scale` device pixels per frame unit) and
+    // answers the areas drawn, which the window then shows.
+    virtual std::vector<ContentRect> drawPending(cairo_surface_t* image, double scale) = 0;
+    // Draws all of `area` into the image (a new image starts empty).
+    virtual void drawArea(cairo_surface_t* image, double scale, const ContentRect& area) = 0;
+    virtual void mouseDown(const PointerState& pointer) = 0;
+    virtual void mouseUp(const PointerState& pointer) = 0;
+    virtual void mouseMoved(const PointerState& pointer) = 0;
+    virtual void mouseExited(const PointerState& pointer) = 0;
+    // Distance in wheel steps, positive away from the user.
+    virtual void wheel(const PointerState& pointer, float distance) = 0;
+    virtual bool keyDown(qel::vst::VstKeyCode& keyCode) = 0;
+    virtual bool keyUp(qel::vst::VstKeyCode& keyCode) = 0;
+    // The periodic work (at least every 50 ms while the window is open).
+    virtual void idle() = 0;
+};
+
+// The window seen from its content.
+class ContentWindow {
+public:
+    virtual ~ContentWindow() = default;
+
+    // Marks an area (frame coordinates) to be drawn and shown again.
+    virtual void invalidate(const ContentRect& area) = 0;
+    // Takes the keyboard focus for a text field; answers false while the
+    // window is not viewable.
+    virtual bool takeKeyboardFocus() = 0;
+    // Gives the keyboard focus back to the host's window.
+    virtual void returnKeyboardFocus() = 0;
+    virtual double scaleFactor() const = 0;
+};
+
+}  // namespace VSTGUI::window
