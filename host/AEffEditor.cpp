@@ -33,5 +33,7 @@ bool AEffEditor::onKeyDown(vst::VstKeyCode&) { return false; }
 bool AEffEditor::onKeyUp(vst::VstKeyCode&) { return false; }
 bool AEffEditor::onWheel(float) { return false; }
 bool AEffEditor::setKnobMode(int32_t) { return false; }
+bool AEffEditor::deferHostCall(int32_t, int32_t, intptr_t, float) { return false; }
+bool AEffEditor::setScaleFactor(float) { return false; }
 
 }  // namespace qel

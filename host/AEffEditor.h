@@ -31,6 +31,24 @@ public:
     virtual bool onWheel(float distance);
     virtual bool setKnobMode(int32_t mode);
 
+    // Host thread, around open and close. The host layer calls
+    // completeOpen with what open answered, once the product's open has
+    // built everything (an editor with a window of its own starts showing it
+    // there, and tidies up when the open failed); it answers what the host
+    // is told. prepareClose comes before close, while the product's views
+    // still exist (an editor stops its own threads there).
+    virtual bool completeOpen(bool opened) { return opened; }
+    virtual void prepareClose() {}
+
+    // The host's calls raised by the user's edits (begin and end edit,
+    // automate, size window). An editor that sends them later, in order,
+    // from the host's idle answers true; the host layer then sends nothing.
+    virtual bool deferHostCall(int32_t opcode, int32_t index, intptr_t value, float opt);
+    // The host's scale factor for the editor's drawing (1 = unscaled);
+    // answers whether the editor takes it.
+    virtual bool setScaleFactor(float scale);
+    virtual bool scalesWithHost() const { return false; }
+
 protected:
     AudioEffect* effect;
     void* systemWindow = nullptr;

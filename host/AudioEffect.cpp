@@ -142,6 +142,8 @@ intptr_t AudioEffect::dispatcher(int32_t opcode, int32_t index, intptr_t value, 
         open();
         return 0;
     case vst::effClose:
+        // An open editor closes before the product does.
+        closeEditor();
         close();
         return 0;
     case vst::effSetProgram:
@@ -195,12 +197,18 @@ intptr_t AudioEffect::dispatcher(int32_t opcode, int32_t index, intptr_t value, 
         if (editor != nullptr && ptr != nullptr)
             return editor->getRect(static_cast<vst::ERect**>(ptr)) ? 1 : 0;
         return 0;
-    case vst::effEditOpen:
-        // Without a parent window there is nothing to open into.
-        return editor != nullptr && ptr != nullptr && editor->open(ptr) ? 1 : 0;
+    case vst::effEditOpen: {
+        // Without a parent window there is nothing to open into. An open
+        // while open closes the first window.
+        if (editor == nullptr || ptr == nullptr)
+            return 0;
+        closeEditor();
+        const bool opened = editor->open(ptr);
+        return editor->completeOpen(opened) ? 1 : 0;
+    }
     case vst::effEditClose:
-        if (editor != nullptr)
-            editor->close();
+        // Closing twice, or without an open, changes nothing.
+        closeEditor();
         return 0;
     case vst::effEditIdle:
         if (editor != nullptr)
@@ -233,8 +241,18 @@ float AudioEffect::getParameter(int32_t) { return 0.0f; }
 void AudioEffect::setParameterAutomated(int32_t index, float value)
 {
     setParameter(index, value);
+    if (editor != nullptr && editor->deferHostCall(vst::audioMasterAutomate, index, 0, value))
+        return;
     if (hostCallback != nullptr)
         callHost(vst::audioMasterAutomate, index, 0, nullptr, value);
+}
+
+void AudioEffect::closeEditor()
+{
+    if (editor != nullptr && editor->isOpen()) {
+        editor->prepareClose();
+        editor->close();
+    }
 }
 
 void AudioEffect::setProgramName(char*) {}
@@ -259,8 +277,19 @@ int32_t AudioEffect::getMasterVersion()
     return static_cast<int32_t>(version);
 }
 
-bool AudioEffect::beginEdit(int32_t index) { return callHost(vst::audioMasterBeginEdit, index) != 0; }
-bool AudioEffect::endEdit(int32_t index) { return callHost(vst::audioMasterEndEdit, index) != 0; }
+bool AudioEffect::beginEdit(int32_t index)
+{
+    if (editor != nullptr && editor->deferHostCall(vst::audioMasterBeginEdit, index, 0, 0.0f))
+        return true;
+    return callHost(vst::audioMasterBeginEdit, index) != 0;
+}
+
+bool AudioEffect::endEdit(int32_t index)
+{
+    if (editor != nullptr && editor->deferHostCall(vst::audioMasterEndEdit, index, 0, 0.0f))
+        return true;
+    return callHost(vst::audioMasterEndEdit, index) != 0;
+}
 
 // The host answers 0 for a connected pin; without a host every pin counts
 // as connected.

@@ -96,6 +96,8 @@ public:
     static void floatToText(float value, char* text, int32_t maxLength);
 
 protected:
+    // Host thread: prepares and closes the editor when it is open.
+    void closeEditor();
     intptr_t callHost(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr,
                       float opt = 0.0f);
 

@@ -1,6 +1,7 @@
 #include "host/AudioEffectX.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "host/AEffEditor.h"
 
@@ -91,9 +92,18 @@ intptr_t AudioEffectX::dispatcher(int32_t opcode, int32_t index, intptr_t value,
     case vst::effGetVendorVersion:
         return getVendorVersion();
     case vst::effVendorSpecific:
+        // The host's scale for the editor: index 'PreS', value 'AeCs', the
+        // factor in opt.
+        if (editor != nullptr && index == vst::fourCharCode('P', 'r', 'e', 'S') &&
+            value == vst::fourCharCode('A', 'e', 'C', 's'))
+            return editor->setScaleFactor(opt) ? 1 : 0;
         return vendorSpecific(index, value, ptr, opt);
     case vst::effCanDo:
-        return text != nullptr ? canDo(text) : 0;
+        if (text == nullptr)
+            return 0;
+        if (editor != nullptr && editor->scalesWithHost() && std::strcmp(text, "supportsViewDpiScaling") == 0)
+            return 1;
+        return canDo(text);
     case vst::effGetTailSize:
         return getTailSize();
     case vst::effGetParameterProperties:

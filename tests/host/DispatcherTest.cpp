@@ -322,6 +322,62 @@ TEST_F(DispatcherTest, EditorOpcodesReachTheEditor)
     EXPECT_FALSE(editor->isOpen());
 }
 
+// Any order a host may send: each close is prepared first, an open while
+// open closes the first window, close without open or twice does nothing,
+// and effClose closes an open editor before the effect goes.
+TEST_F(DispatcherTest, EditorOpenAndCloseInAnyOrder)
+{
+    auto* editor = new TestEditor(effect);
+    bool editorDestroyed = false;
+    editor->destroyed = &editorDestroyed;
+    int window = 0;
+    EXPECT_EQ(dispatch(effEditClose), 0);
+    EXPECT_EQ(dispatch(effEditIdle), 0);
+    EXPECT_EQ(editor->closes, 0);
+    EXPECT_EQ(dispatch(effEditOpen, 0, 0, &window), 1);
+    EXPECT_EQ(dispatch(effEditOpen, 0, 0, &window), 1);
+    EXPECT_EQ(editor->opens, 2);
+    EXPECT_EQ(editor->closes, 1);
+    EXPECT_EQ(dispatch(effEditClose), 0);
+    EXPECT_EQ(dispatch(effEditClose), 0);
+    EXPECT_EQ(editor->closes, 2);
+    EXPECT_EQ(editor->prepareCloses, 2);
+
+    EXPECT_EQ(dispatch(effEditOpen, 0, 0, &window), 1);
+    // effClose deletes the effect: what the editor saw is read on its way out.
+    int closesAtEnd = 0;
+    editor->closesAtDestruction = &closesAtEnd;
+    AEffect* record = effect->getAeffect();
+    record->dispatcher(record, effClose, 0, 0, nullptr, 0.0f);
+    effect = nullptr;
+    EXPECT_TRUE(editorDestroyed);
+    EXPECT_EQ(closesAtEnd, 3);
+}
+
+TEST_F(DispatcherTest, EditsRaisedInTheEditorGoThroughItsQueue)
+{
+    auto* editor = new TestEditor(effect);
+    editor->deferCalls = true;
+    effect->beginEdit(1);
+    effect->setParameterAutomated(1, 0.5f);
+    effect->endEdit(1);
+    EXPECT_EQ(editor->deferredCalls, 3);
+}
+
+TEST_F(DispatcherTest, HostScaleReachesTheEditor)
+{
+    auto* editor = new TestEditor(effect);
+    char canDoText[] = "supportsViewDpiScaling";
+    EXPECT_EQ(dispatch(effCanDo, 0, 0, canDoText), 1);
+    EXPECT_EQ(dispatch(effVendorSpecific, fourCharCode('P', 'r', 'e', 'S'), fourCharCode('A', 'e', 'C', 's'),
+                       nullptr, 2.0f),
+              1);
+    EXPECT_FLOAT_EQ(editor->scale, 2.0f);
+    // Other vendor calls stay the product's.
+    EXPECT_EQ(dispatch(effVendorSpecific, fourCharCode('P', 'r', 'e', 'S'), 0, nullptr, 3.0f), 0);
+    EXPECT_FLOAT_EQ(editor->scale, 2.0f);
+}
+
 TEST_F(DispatcherTest, PlainEditorBaseShowsNoWindow)
 {
     auto* editor = new AEffEditor(effect);
