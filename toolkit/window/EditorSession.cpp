@@ -13,10 +13,14 @@ std::unique_ptr<EditorSession> EditorSession::open(unsigned long parent, int wid
         return nullptr;
     session->childWindow = session->window->nativeWindow();
     session->afterTick = std::move(afterTick);
-    const int fd = session->window->connectionFd();
-    if (!session->loop.start(fd, [raw = session.get()] { return raw->loopTick(); }))
-        return nullptr;
     return session;
+}
+
+bool EditorSession::startLoop()
+{
+    if (loop.running())
+        return true;
+    return loop.start(window->connectionFd(), [this] { return loopTick(); });
 }
 
 EditorSession::~EditorSession()
@@ -33,7 +37,9 @@ void EditorSession::pumpLocked(Clock::duration idleInterval)
     const bool idleDue = now - lastIdle >= idleInterval;
     if (idleDue)
         lastIdle = now;
+    workingThread.store(std::this_thread::get_id());
     window->pump(idleDue);
+    workingThread.store(std::thread::id{});
 }
 
 // Loop thread.
@@ -65,7 +71,9 @@ bool EditorSession::withLock(const std::function<void(ContentWindow&)>& work)
     std::lock_guard guard(lock);
     if (window->gone())
         return false;
+    workingThread.store(std::this_thread::get_id());
     work(*window);
+    workingThread.store(std::thread::id{});
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "toolkit/window/EditorLoop.h"
 #include "toolkit/window/WindowContent.h"
@@ -27,12 +28,21 @@ class EditorWindow;
 
 class EditorSession {
 public:
-    // Opens the window as a child of `parent` and starts the loop. Null
-    // when the window cannot be made; nothing is left behind then.
+    // Opens the window as a child of `parent`. Null when the window cannot
+    // be made; nothing is left behind then. The loop starts with startLoop,
+    // once the content is complete.
     static std::unique_ptr<EditorSession> open(unsigned long parent, int width, int height, double scale,
                                                WindowContent& content, std::function<void()> afterTick);
     // Host thread: wakes and joins the loop, then releases the window.
     ~EditorSession();
+
+    // Host thread. startLoop answers false when the loop cannot run;
+    // stopLoop wakes and joins it (the window stays until destruction).
+    bool startLoop();
+    void stopLoop() { loop.stop(); }
+    // True on the thread that currently runs the editor's work under its
+    // lock (pumping events, idling, forwarding keys).
+    bool onEditorThread() const { return workingThread.load() == std::this_thread::get_id(); }
 
     EditorSession(const EditorSession&) = delete;
     EditorSession& operator=(const EditorSession&) = delete;
@@ -66,6 +76,7 @@ private:
     bool loopTick();
 
     std::mutex lock;
+    std::atomic<std::thread::id> workingThread{};
     std::unique_ptr<EditorWindow> window;
     unsigned long childWindow = 0;
     Clock::time_point lastIdle{};

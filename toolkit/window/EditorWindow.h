@@ -39,7 +39,7 @@ public:
     // connection broke: from then on nothing is drawn or requested.
     bool gone() const;
     // New size in frame units.
-    void resize(int width, int height);
+    void resize(int width, int height) override;
     unsigned long nativeWindow() const { return childWindow; }
     uint64_t absorbedErrors() const;
     // Paints counted since open: one per shown update.

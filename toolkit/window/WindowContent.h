@@ -74,6 +74,8 @@ public:
     // Gives the keyboard focus back to the host's window.
     virtual void returnKeyboardFocus() = 0;
     virtual double scaleFactor() const = 0;
+    // New size in frame units.
+    virtual void resize(int width, int height) = 0;
 };
 
 }  // namespace VSTGUI::window

@@ -24,5 +24,6 @@ constexpr int kExitUsage = 2;    // the command line was wrong
 int runInfoCommand(const std::vector<std::string>& arguments);
 int runRenderCommand(const std::vector<std::string>& arguments);
 int runBenchCommand(const std::vector<std::string>& arguments);
+int runEditorCommand(const std::vector<std::string>& arguments);
 
 }  // namespace qel

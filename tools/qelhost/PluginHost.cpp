@@ -196,11 +196,15 @@ bool PluginHost::isPinConnected(bool isOutput, int32_t pin) const
     return pin >= 0 && pin < (isOutput ? connectedOutputs : connectedInputs);
 }
 
-intptr_t PluginHost::hostCallback(vst::AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void*,
-                                  float)
+intptr_t PluginHost::hostCallback(vst::AEffect* effect, int32_t opcode, int32_t index, intptr_t value,
+                                  void* ptr, float opt)
 {
     // During creation the record is not known yet (null, or user not set).
     PluginHost* host = effect != nullptr ? static_cast<PluginHost*>(effect->user) : nullptr;
+    intptr_t answer = 0;
+    if (host != nullptr && host->listener != nullptr &&
+        host->listener->hostCall(opcode, index, value, ptr, opt, answer))
+        return answer;
     switch (opcode) {
     case vst::audioMasterVersion:
         return kHostVersion;

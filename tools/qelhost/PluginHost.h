@@ -13,6 +13,17 @@
 
 namespace qel {
 
+// Sees every call the plug-in makes back into the host, on whatever thread
+// makes it (its editor's threads included), so it must be thread-safe. It
+// answers the calls it handles through `answer` and returns true; the
+// others get the host's usual answer.
+class HostCallListener {
+public:
+    virtual ~HostCallListener() = default;
+    virtual bool hostCall(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt,
+                          intptr_t& answer) = 0;
+};
+
 class PluginHost {
 public:
     // What the host callback answers.
@@ -70,6 +81,8 @@ public:
 
     // Counts of the plug-in's calls back into the host, for checks.
     int32_t automateCalls() const { return automateCount; }
+    // Null for none; set before the calls it should see.
+    void setListener(HostCallListener* newListener) { listener = newListener; }
 
     // The host side of the callback, shared by every loaded plug-in.
     static intptr_t hostCallback(vst::AEffect* effect, int32_t opcode, int32_t index, intptr_t value,
@@ -85,6 +98,7 @@ private:
     int32_t hostBlockSize = 512;
     bool running = false;
     int32_t automateCount = 0;
+    HostCallListener* listener = nullptr;
     int32_t connectedInputs = INT32_MAX;
     int32_t connectedOutputs = INT32_MAX;
 };

@@ -1,0 +1,87 @@
+// `qelhost editor` run as a program under the test's private X server: a
+// screenshot of another maker's editor (when installed) and of our own test
+// frame, and the refusals.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <unistd.h>
+
+#include "tests/integration/CommandRunner.h"
+#include "tests/toolkit/XvfbDisplay.h"
+
+namespace qel::integration {
+namespace {
+
+// Distinct colours in a PNG, 0 when it cannot be read.
+size_t distinctColours(const std::string& path, int& width, int& height)
+{
+    cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
+    width = height = 0;
+    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(image);
+        return 0;
+    }
+    width = cairo_image_surface_get_width(image);
+    height = cairo_image_surface_get_height(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    std::set<uint32_t> colours;
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+        for (int x = 0; x < width; ++x)
+            colours.insert(row[x] & 0xffffffu);
+    }
+    cairo_surface_destroy(image);
+    return colours.size();
+}
+
+std::string screenshotPath(const char* name)
+{
+    return std::string(::testing::TempDir()) + "qelhost-editor-" + name + "-" + std::to_string(getpid()) +
+           ".png";
+}
+
+TEST(QelhostEditor, ScreenshotOfAnotherMakersEditor)
+{
+    QEL_REQUIRE_DISPLAY();
+    const std::string plugin = "/usr/lib/vst/lsp-plugins/compressor-stereo.so";
+    if (access(plugin.c_str(), R_OK) != 0)
+        GTEST_SKIP() << "lsp-plugins-vst is not installed";
+    const std::string png = screenshotPath("lsp");
+    const CommandResult result = runCommand(
+        {QEL_QELHOST_PROGRAM, "editor", plugin, "--screenshot", png, "--after", "2500", "--trace"});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    int width = 0;
+    int height = 0;
+    // A real editor is far more than a plain background.
+    EXPECT_GT(distinctColours(png, width, height), 100u);
+    EXPECT_GT(width, 300);
+    EXPECT_GT(height, 200);
+    // It asked for its size, which the trace shows.
+    EXPECT_NE(result.out.find("host call: audioMasterSizeWindow"), std::string::npos);
+    EXPECT_EQ(result.out.find("X errors seen by the host"), std::string::npos);
+    std::remove(png.c_str());
+}
+
+TEST(QelhostEditor, RefusesPluginsWithoutEditorsAndMissingDisplays)
+{
+    QEL_REQUIRE_DISPLAY();
+    CommandResult result = runCommand({QEL_QELHOST_PROGRAM, "editor", QEL_DELAY_MODULE});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_NE(result.err.find("the plug-in has no editor"), std::string::npos) << result.err;
+
+    result = runCommand({QEL_QELHOST_PROGRAM, "editor"});
+    EXPECT_EQ(result.exitStatus, 2);
+    result = runCommand({QEL_QELHOST_PROGRAM, "editor", QEL_DELAY_MODULE, "--after", "10"});
+    EXPECT_EQ(result.exitStatus, 2);
+    result = runCommand({QEL_QELHOST_PROGRAM, "editor", QEL_DELAY_MODULE, "--idle-hz", "-1"});
+    EXPECT_EQ(result.exitStatus, 2);
+}
+
+}  // namespace
+}  // namespace qel::integration
