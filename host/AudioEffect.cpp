@@ -48,18 +48,15 @@ void processDoubleReplacingEntry(vst::AEffect* record, double** inputs, double**
         effect->processDoubleReplacing(inputs, outputs, sampleFrames);
 }
 
-bool isParameterIndex(const AudioEffect& effect, int32_t index)
-{
-    return index >= 0 && index < effect.getNumParams();
-}
-
-// Any thread. A host may send any index and any float: a parameter that does
-// not exist is ignored, a value that is not finite counts as 0, and the rest
-// is held to the normalised range so no product sees more than 0..1.
+// Any thread. Every index reaches the product, whose parameter table answers
+// each one (a spare row for indices it does not use), so editor-only indices
+// above the host's count work through the same entry. A value that is not
+// finite counts as 0, and the rest is held to the normalised range so no
+// product sees more than 0..1.
 void setParameterEntry(vst::AEffect* record, int32_t index, float value)
 {
     AudioEffect* effect = effectOf(record);
-    if (effect == nullptr || !isParameterIndex(*effect, index))
+    if (effect == nullptr)
         return;
     if (!std::isfinite(value))
         value = 0.0f;
@@ -69,7 +66,7 @@ void setParameterEntry(vst::AEffect* record, int32_t index, float value)
 float getParameterEntry(vst::AEffect* record, int32_t index)
 {
     AudioEffect* effect = effectOf(record);
-    return effect != nullptr && isParameterIndex(*effect, index) ? effect->getParameter(index) : 0.0f;
+    return effect != nullptr ? effect->getParameter(index) : 0.0f;
 }
 
 bool fitsInt32(intptr_t value)
@@ -164,13 +161,11 @@ intptr_t AudioEffect::dispatcher(int32_t opcode, int32_t index, intptr_t value, 
     case vst::effGetParamLabel:
     case vst::effGetParamDisplay:
     case vst::effGetParamName:
+        // Every index goes to the product, which answers it from its table;
+        // only a missing buffer is refused.
         if (text == nullptr)
             return 0;
-        // A parameter that does not exist has an empty text; the products
-        // never see its index.
-        if (index < 0 || index >= numParams)
-            copyText(text, "", 1);
-        else if (opcode == vst::effGetParamLabel)
+        if (opcode == vst::effGetParamLabel)
             getParameterLabel(index, text);
         else if (opcode == vst::effGetParamDisplay)
             getParameterDisplay(index, text);

@@ -46,7 +46,9 @@ public:
     virtual void processReplacing(float** inputs, float** outputs, int32_t sampleFrames);
     virtual void processDoubleReplacing(double** inputs, double** outputs, int32_t sampleFrames);
 
-    // Any thread.
+    // Any thread. The index is whatever the host or the editor sent, also
+    // negative or far beyond getNumParams(): the product answers every one
+    // and never reads or writes outside its tables for it.
     virtual void setParameter(int32_t index, float value);
     virtual float getParameter(int32_t index);
     // Sets the parameter, then lets the host record the change as automation.
@@ -57,7 +59,7 @@ public:
     virtual void setProgramName(char* name);
     virtual void getProgramName(char* name);
 
-    // Texts into buffers of kParameterTextCapacity bytes.
+    // Texts into buffers of kParameterTextCapacity bytes, for any index.
     virtual void getParameterLabel(int32_t index, char* label);
     virtual void getParameterDisplay(int32_t index, char* text);
     virtual void getParameterName(int32_t index, char* text);

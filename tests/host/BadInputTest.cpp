@@ -110,19 +110,23 @@ TEST_F(BadInputTest, MissingPointersAreRefusedBeforeTheEffectSeesThem)
     EXPECT_FALSE(editor->isOpen());
 }
 
-TEST_F(BadInputTest, ParameterTextsForParametersThatDoNotExistAreEmpty)
+TEST_F(BadInputTest, ParameterTextsOfEveryIndexReachTheProduct)
 {
-    for (int32_t opcode : {effGetParamLabel, effGetParamDisplay, effGetParamName}) {
+    // The product's table answers every index, including those the host's
+    // parameter count leaves out; the layer never answers in its place.
+    const char* prefixes[] = {"getParameterLabel:", "getParameterDisplay:", "getParameterName:"};
+    const int32_t opcodes[] = {effGetParamLabel, effGetParamDisplay, effGetParamName};
+    for (std::size_t kind = 0; kind < std::size(opcodes); ++kind) {
         for (int32_t index : {-1, TestEffect::kParameterCount, 1000, kIndexMax, kIndexMin}) {
-            SCOPED_TRACE(std::to_string(opcode) + " index " + std::to_string(index));
+            SCOPED_TRACE(std::to_string(opcodes[kind]) + " index " + std::to_string(index));
+            effect->calls.clear();
             char text[kParameterTextCapacity];
             std::memset(text, 'X', sizeof(text));
-            EXPECT_EQ(dispatch(opcode, index, 0, text), 0);
-            EXPECT_EQ(text[0], '\0');
-            EXPECT_EQ(text[1], 'X');
+            EXPECT_EQ(dispatch(opcodes[kind], index, 0, text), 0);
+            EXPECT_TRUE(effect->called(prefixes[kind] + std::to_string(index)));
+            EXPECT_NE(std::memchr(text, '\0', sizeof(text)), nullptr);
         }
     }
-    EXPECT_TRUE(effect->calls.empty());
 }
 
 TEST_F(BadInputTest, PropertiesOutsideTheirRangeLeaveTheRecordUntouched)
@@ -233,14 +237,16 @@ TEST_F(BadInputTest, UnknownOpcodesAnswerZeroAndTouchNothing)
     EXPECT_EQ(effect->getBlockSize(), 1024);
 }
 
-TEST_F(BadInputTest, ParameterEntryIgnoresParametersThatDoNotExist)
+TEST_F(BadInputTest, ParameterEntryPassesEveryIndexToTheProduct)
 {
     AEffect* record = effect->getAeffect();
     for (int32_t index : {-1, TestEffect::kParameterCount, kIndexMax, kIndexMin}) {
+        effect->calls.clear();
         record->setParameter(record, index, 0.5f);
+        EXPECT_TRUE(effect->called("setParameter:" + std::to_string(index)));
+        // The product keeps nothing for an index it does not use.
         EXPECT_EQ(record->getParameter(record, index), 0.0f);
     }
-    EXPECT_TRUE(effect->calls.empty());
 }
 
 TEST_F(BadInputTest, ParameterEntryKeepsValuesNormalised)

@@ -83,7 +83,11 @@ public:
     void getParameterDisplay(int32_t index, char* text) override
     {
         calls.push_back("getParameterDisplay:" + std::to_string(index));
-        floatToText(values.at(static_cast<std::size_t>(index)), text, kParameterTextCapacity - 1);
+        // A product answers every index; one it does not use shows no text.
+        if (index >= 0 && index < kParameterCount)
+            floatToText(values[static_cast<std::size_t>(index)], text, kParameterTextCapacity - 1);
+        else
+            copyText(text, "", kParameterTextCapacity);
     }
     void getParameterName(int32_t index, char* text) override
     {
