@@ -218,9 +218,9 @@ intptr_t AudioEffect::dispatcher(int32_t opcode, int32_t index, intptr_t value, 
     case vst::effSetChunk:
         // A size that does not fit 32 bits must not wrap into a plausible
         // one; a missing or negative-sized chunk is refused before any
-        // product code reads it.
+        // product code reads it, with the answer of every refused chunk.
         if (ptr == nullptr || value < 0 || value > std::numeric_limits<int32_t>::max())
-            return 0;
+            return -1;
         return setChunk(ptr, static_cast<int32_t>(value), index != 0);
     default:
         return 0;

@@ -88,12 +88,14 @@ TEST_F(BadInputTest, MissingPointersAreRefusedBeforeTheEffectSeesThem)
     };
     for (int32_t opcode : opcodes) {
         SCOPED_TRACE(opcode);
-        const intptr_t expected = opcode == effGetCurrentMidiProgram ? -1 : 0;
+        // A refused chunk answers -1, never the 0 of a chunk taken.
+        const intptr_t expected = (opcode == effGetCurrentMidiProgram || opcode == effSetChunk) ? -1 : 0;
         EXPECT_EQ(dispatch(opcode, 0, 0, nullptr), expected);
         EXPECT_EQ(dispatch(opcode, 1, 0, nullptr), expected);
     }
     // A chunk size without the chunk.
-    EXPECT_EQ(dispatch(effSetChunk, 0, 16, nullptr), 0);
+    EXPECT_EQ(dispatch(effSetChunk, 0, 16, nullptr), -1);
+    EXPECT_EQ(dispatch(effSetChunk, 1, 16, nullptr), -1);
     // One of the two arrangements missing.
     VstSpeakerArrangement stereo{};
     stereo.numChannels = 2;
@@ -165,8 +167,8 @@ TEST_F(BadInputTest, ChunkSizesThatDoNotFitAreRefusedNotWrapped)
     // 2^32 + 4 would wrap to a plausible 4, 2^32 to an empty chunk.
     for (intptr_t size : {kAboveInt32, (static_cast<intptr_t>(1) << 32) + 4, static_cast<intptr_t>(1) << 32,
                           kWideMax, intptr_t{-1}, kWideMin}) {
-        EXPECT_EQ(dispatch(effSetChunk, 0, size, incoming), 0) << size;
-        EXPECT_EQ(dispatch(effSetChunk, 1, size, incoming), 0) << size;
+        EXPECT_EQ(dispatch(effSetChunk, 0, size, incoming), -1) << size;
+        EXPECT_EQ(dispatch(effSetChunk, 1, size, incoming), -1) << size;
     }
     EXPECT_TRUE(effect->calls.empty());
     EXPECT_EQ(effect->chunk[0], 1);

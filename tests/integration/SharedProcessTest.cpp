@@ -106,6 +106,8 @@ TEST(SharedProcessTest, EveryProductKeepsItsOwnIdentityAndState)
         std::memcpy(foreign.data() + 4, &otherId, sizeof(otherId));
         EXPECT_EQ(host.dispatch(vst::effSetChunk, 0, static_cast<intptr_t>(foreign.size()), foreign.data()),
                   -1);
+        // So is a chunk size without its data.
+        EXPECT_EQ(host.dispatch(vst::effSetChunk, 0, static_cast<intptr_t>(before.size()), nullptr), -1);
         EXPECT_EQ(chunkOf(host), before);
     }
 
