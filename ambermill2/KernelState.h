@@ -10,14 +10,12 @@
 namespace qel {
 
 // Direct-form-I history of one channel's DC block (inputs and outputs carry
-// the engine's alternating offset). The anti-denormal value is the reset
-// value of the section group; the kernels use the engine-wide offset.
+// the engine's alternating offset).
 struct SectionState {
     double x1 = 0.0;
     double x2 = 0.0;
     double y1 = 0.0;
     double y2 = 0.0;
-    double antiDenormal = 1e-8;
 };
 
 // The two direct-form-II split sections of one channel (low split: high-pass

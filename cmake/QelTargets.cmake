@@ -41,7 +41,6 @@ function(qel_add_plugin name)
     target_link_options(${name} PRIVATE -static-libstdc++ -static-libgcc)
   endif()
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${exports})
-  set_property(GLOBAL APPEND PROPERTY QEL_PLUGINS ${name})
 endfunction()
 
 # qel_add_test(NAME SOURCES ... [DEPS ...])

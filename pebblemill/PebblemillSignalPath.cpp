@@ -137,7 +137,9 @@ double PebblemillSignalPath::slidingPeak(std::array<double, kLargestRingSize>& p
 {
     // Every entry between the read and the write index that is smaller than
     // the new value can never again be the window's maximum: overwrite them
-    // walking back, which costs amortised constant time per sample.
+    // walking back. The walk stops at the first entry at least as large, so
+    // it is short on real material, but a steadily rising detector walks the
+    // whole look-ahead window (up to L + 1 entries) on every sample.
     peak[static_cast<std::size_t>(write)] = detector;
     int32_t j = (write - 1) & ringMask;
     while (j != read && peak[static_cast<std::size_t>(j)] < detector) {

@@ -403,7 +403,6 @@ TEST_F(Ambermill2ControlTest, ResetDetectorsRestartsEnvelopes)
     am.setParameter(0, 0.0f);
     am.runAudioBlock();
     am.mutableKernelState().envelopes.fill(0.5);
-    am.mutableKernelState().sections[1].antiDenormal = 0.0;
     am.mutableKernelState().sections[0].y1 = 0.25;
     am.setParameter(1, 1.0f);
     EXPECT_DOUBLE_EQ(am.kernelState().envelopes[3], 0.5);
@@ -411,8 +410,6 @@ TEST_F(Ambermill2ControlTest, ResetDetectorsRestartsEnvelopes)
     EXPECT_DOUBLE_EQ(am.kernelState().sections[0].y1, 0.0);
     for (double envelope : am.kernelState().envelopes)
         EXPECT_DOUBLE_EQ(envelope, 0.0001);
-    for (const SectionState& section : am.kernelState().sections)
-        EXPECT_DOUBLE_EQ(section.antiDenormal, 1e-8);
 }
 
 }  // namespace

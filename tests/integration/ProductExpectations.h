@@ -41,12 +41,10 @@ inline std::vector<ProductExpectation> allProducts()
     std::vector<ProductExpectation> products;
     // One product per statement, its fields in the record's order.
     // clang-format off
-#ifdef QEL_AMBERMILL2_LIBRARY
     products.push_back({"Ambermill2", QEL_AMBERMILL2_LIBRARY, "QlA2", "Qel Ambermill2",
                         "Qel Ambermill2 - analog saturation & compression emulator", 42, 30,
                         ambermill2FactoryPresets(), {0, 1, 2, 3, 22, 25, 26, 27, 28, 29}, {21}, {24},
                         639, 1151, 2175, " Process ", "Ambermill20"});
-#endif
     products.push_back({"Ambermill", QEL_AMBERMILL_LIBRARY, "QlA1", "Qel Ambermill",
                         "Qel Ambermill - analog saturation & compression emulator", 48, 30,
                         ambermillFactoryPresets(), {0, 1, 2, 3, 22, 31, 32, 33, 34, 35}, {21}, {28},

@@ -38,9 +38,7 @@ TEST_F(QelhostBenchTest, ReportsNanosecondsPerFrameAndRealTime)
 {
     const std::vector<std::string> plugins = {
         kDelayModule,
-#ifdef QEL_AMBERMILL2_LIBRARY
         QEL_AMBERMILL2_LIBRARY,
-#endif
     };
     for (const std::string& plugin : plugins) {
         SCOPED_TRACE(plugin);

@@ -26,11 +26,7 @@ const std::string kQelhost = QEL_QELHOST_PROGRAM;
 const std::string kDelayModule = QEL_DELAY_MODULE;
 constexpr int64_t kModuleDelay = 700;
 
-#ifdef QEL_AMBERMILL2_LIBRARY
 const std::string kAmbermill2 = QEL_AMBERMILL2_LIBRARY;
-#else
-const std::string kAmbermill2 = "QelAmbermill2.so was not built";
-#endif
 
 constexpr int kChunkCurrentPresetOffset = 12;
 constexpr int kChunkHeaderSize = 32;
@@ -198,7 +194,6 @@ TEST_F(QelhostRenderTest, SelectsPresetsAndSetsParametersAfterThem)
     }
 }
 
-#ifdef QEL_AMBERMILL2_LIBRARY
 // Our plug-ins show one host program and select presets through the bank in
 // their chunk; the saved state shows which preset is current and what the
 // parameters hold.
@@ -261,7 +256,6 @@ TEST_F(QelhostRenderTest, StateSavedAndLoadedRoundTrips)
     EXPECT_EQ(fileBytes(scratch.path("second.chunk")), saved);
     EXPECT_EQ(readAudio(scratch.path("second.wav")).samples, readAudio(scratch.path("first.wav")).samples);
 }
-#endif
 
 const std::string kPebblemill = QEL_PEBBLEMILL_LIBRARY;
 
@@ -411,14 +405,12 @@ TEST_F(QelhostRenderTest, RefusalsLeaveNoOutputFile)
         {"state in the output's place, spelled differently", kDelayModule, input, output,
          {"--save-state", scratch.path("../files/./out.wav")}, "must not name"},
         {"state into a folder", kDelayModule, input, output, {"--save-state", scratch.path(".")}, "is a directory"},
-#ifdef QEL_AMBERMILL2_LIBRARY
         {"missing state file", kAmbermill2, input, output, {"--load-state", scratch.path("none.chunk")},
          "cannot read"},
         {"state of another plug-in", kAmbermill2, input, output, {"--load-state", notAudio}, "refused the state"},
         {"state file is a folder", kAmbermill2, input, output, {"--load-state", scratch.path(".")}, "is a directory"},
         {"unknown preset of ours", kAmbermill2, input, output, {"--preset", "Mix First Aid 9"}, "no preset named"},
         {"ambiguous parameter name", kAmbermill2, input, output, {"--set", "-=0.5"}, "more than one parameter"},
-#endif
         // clang-format on
     };
     for (const auto& entry : cases) {
