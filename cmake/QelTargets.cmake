@@ -34,9 +34,13 @@ function(qel_add_plugin name)
   target_compile_options(${name} PRIVATE ${QEL_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   set(exports ${PROJECT_SOURCE_DIR}/host/exports.map)
+  # Never unmapped once loaded: a host that unloads and reloads plug-ins
+  # would otherwise pull the code from under what outlives a close here
+  # (thread-exit hooks of the editor's loop thread, the static data of
+  # cairo and fontconfig registered with our code).
   target_link_options(${name} PRIVATE
     -Wl,--version-script=${exports} -Wl,-Bsymbolic -Wl,--no-undefined
-    -Wl,--exclude-libs,ALL)
+    -Wl,--exclude-libs,ALL -Wl,-z,nodelete)
   if(NOT QEL_SANITIZER_FLAGS)
     target_link_options(${name} PRIVATE -static-libstdc++ -static-libgcc)
   endif()

@@ -3,6 +3,8 @@
 // same class names share a host process, so only the two entry points may
 // be visible, and the C++ runtime travels inside each library so that the
 // host's own runtime cannot clash with it.
+#include <dlfcn.h>
+
 #include <cstdio>
 #include <set>
 #include <sstream>
@@ -73,6 +75,18 @@ TEST_P(LibraryFilesTest, CarriesItsOwnCppRuntime)
     const std::string undefined = toolOutput("nm", "-D --undefined-only", GetParam().libraryPath);
     EXPECT_EQ(undefined.find("GLIBCXX"), std::string::npos) << undefined;
     EXPECT_EQ(undefined.find("CXXABI"), std::string::npos) << undefined;
+}
+
+TEST_P(LibraryFilesTest, StaysLoadedWhenTheHostUnloadsIt)
+{
+    const std::string& path = GetParam().libraryPath;
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    dlclose(library);
+    void* again = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+    EXPECT_NE(again, nullptr) << "unmapped by dlclose";
+    if (again != nullptr)
+        dlclose(again);
 }
 
 INSTANTIATE_TEST_SUITE_P(Products, LibraryFilesTest, ::testing::ValuesIn(allProducts()), productName);

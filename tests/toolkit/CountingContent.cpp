@@ -28,6 +28,10 @@ std::vector<ContentRect> CountingContent::drawPending(cairo_surface_t* image, do
 
 void CountingContent::drawArea(cairo_surface_t* image, double scale, const ContentRect& area)
 {
+    if (area.right > drawnRight)
+        drawnRight = area.right;
+    if (area.bottom > drawnBottom)
+        drawnBottom = area.bottom;
     cairo_t* context = cairo_create(image);
     cairo_scale(context, scale, scale);
     cairo_rectangle(context, area.left, area.top, area.right - area.left, area.bottom - area.top);

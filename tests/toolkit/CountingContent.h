@@ -28,6 +28,9 @@ public:
     std::atomic<double> lastX{-1.0};
     std::atomic<double> lastY{-1.0};
     std::atomic<bool> attached{false};
+    // The right and bottom edges of the largest area drawn whole.
+    std::atomic<double> drawnRight{0.0};
+    std::atomic<double> drawnBottom{0.0};
 
     void attach(VSTGUI::window::ContentWindow* newWindow) override
     {
