@@ -16,7 +16,10 @@ std::vector<unsigned char> readFile(const std::string& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::vector<unsigned char> bytesOf(const unsigned char* data, std::size_t size) { return {data, data + size}; }
+std::vector<unsigned char> bytesOf(const unsigned char* data, std::size_t size)
+{
+    return {data, data + size};
+}
 
 }  // namespace
 
