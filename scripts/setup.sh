@@ -13,6 +13,7 @@ packages=(
   dpf-source libx11-dev libxext-dev libxtst-dev libcairo2-dev
   libfreetype-dev fonts-dejavu-core
   xvfb xdotool x11-utils
+  lsp-plugins-vst  # another maker's editor, opened by qelhost's editor tests
 )
 
 missing=()
