@@ -2,6 +2,8 @@
 // numbers rather than names.
 #include "tools/qelhost/NameMatch.h"
 
+#include <cstdint>
+
 #include <gtest/gtest.h>
 
 namespace qel {
@@ -21,13 +23,25 @@ TEST(NameMatchTest, IgnoresCaseAndSurroundingBlanksOnly)
 
 TEST(NameMatchTest, ReadsOnlyPlainDecimalIndices)
 {
+    const struct {
+        const char* text;
+        int64_t index;
+    } numbers[] = {
+        {"0", 0},
+        {"041", 41},
+        {"0000000004", 4},
+        {"000000000000000000000000000000017", 17},
+        {"999999999", 999999999},
+        // Too large for any range: the largest number, never a wrapped one.
+        {"1234567890123456789012345", INT64_MAX},
+    };
+    for (const auto& entry : numbers) {
+        int64_t index = -1;
+        EXPECT_TRUE(parseIndex(entry.text, index)) << entry.text;
+        EXPECT_EQ(index, entry.index) << entry.text;
+    }
     int64_t index = -1;
-    EXPECT_TRUE(parseIndex("0", index));
-    EXPECT_EQ(index, 0);
-    EXPECT_TRUE(parseIndex("041", index));
-    EXPECT_EQ(index, 41);
-    EXPECT_TRUE(parseIndex("999999999", index));
-    for (const char* text : {"", "-1", "+1", " 4", "4 ", "1e3", "0x10", "1234567890", "four"}) {
+    for (const char* text : {"", "-1", "+1", " 4", "4 ", "1e3", "0x10", "four", "4\n"}) {
         index = -7;
         EXPECT_FALSE(parseIndex(text, index)) << text;
         EXPECT_EQ(index, -7) << text;

@@ -15,6 +15,7 @@
 #include "host/VstAbi.h"
 #include "tools/qelhost/Commands.h"
 #include "tools/qelhost/Json.h"
+#include "tools/qelhost/Messages.h"
 #include "tools/qelhost/NameMatch.h"
 #include "tools/qelhost/OptionReader.h"
 #include "tools/qelhost/PluginHost.h"
@@ -60,11 +61,7 @@ struct BenchOptions {
     PluginSetup setup;
 };
 
-int usageError(const std::string& message)
-{
-    std::fprintf(stderr, "qelhost: bench: %s (see qelhost bench --help)\n", message.c_str());
-    return kExitUsage;
-}
+int usageError(const std::string& message) { return printUsageError("bench", message); }
 
 bool parseNumber(const std::string& text, double& number)
 {
@@ -220,23 +217,23 @@ int runBenchCommand(const std::vector<std::string>& arguments)
     std::string error;
     std::unique_ptr<PluginHost> host = PluginHost::load(options.pluginPath, error);
     if (host == nullptr) {
-        std::fprintf(stderr, "qelhost: bench: cannot open %s: %s\n", options.pluginPath.c_str(),
-                     error.c_str());
+        printError("bench", "cannot open " + options.pluginPath + ": " + error);
         return kExitFailure;
     }
     const vst::AEffect* effect = host->effect();
     if ((effect->flags & vst::effFlagsCanReplacing) == 0 || effect->processReplacing == nullptr) {
-        std::fprintf(stderr,
-                     "qelhost: bench: %s cannot process replacing, which every VST 2.4 plug-in must\n",
-                     options.pluginPath.c_str());
+        printError("bench",
+                   options.pluginPath + " cannot process replacing, which every VST 2.4 plug-in must");
         return kExitFailure;
     }
     host->setConnectedPins(2, 2);
     host->prepare(static_cast<float>(options.sampleRate), options.blockSize);
     if (!options.setup.apply(*host, error)) {
-        std::fprintf(stderr, "qelhost: bench: %s\n", error.c_str());
+        printError("bench", error);
         return kExitFailure;
     }
+    if (!options.setup.warning().empty())
+        printWarning("bench", options.setup.warning());
 
     const int64_t frames = std::max<int64_t>(1, std::llround(options.seconds * options.sampleRate));
     const std::vector<std::vector<float>> signal = benchSignal(frames, options.sampleRate);

@@ -1,6 +1,7 @@
 #include "tools/qelhost/NameMatch.h"
 
 #include <cctype>
+#include <limits>
 
 namespace qel {
 
@@ -37,13 +38,15 @@ bool namesMatch(const std::string& name, const std::string& typed)
 
 bool parseIndex(const std::string& text, int64_t& index)
 {
-    if (text.empty() || text.size() > 9)
+    if (text.empty())
         return false;
+    constexpr int64_t kLargest = std::numeric_limits<int64_t>::max();
     int64_t value = 0;
     for (char character : text) {
         if (character < '0' || character > '9')
             return false;
-        value = value * 10 + (character - '0');
+        const int digit = character - '0';
+        value = value > (kLargest - digit) / 10 ? kLargest : value * 10 + digit;
     }
     index = value;
     return true;

@@ -14,8 +14,13 @@ std::string trimmed(const std::string& name);
 // Whether name and typed are the same apart from case and surrounding blanks.
 bool namesMatch(const std::string& name, const std::string& typed);
 
-// Whether text is a plain decimal number 0, 1, 2, ... (no sign, no blanks,
-// at most nine digits); the number goes into index.
+// Whether text is a plain decimal number 0, 1, 2, ... (digits only: no sign,
+// no blanks; leading zeros count for nothing); the number goes into index.
+// Numbers too large for it read as the largest, which no range admits.
 bool parseIndex(const std::string& text, int64_t& index);
+
+// text with every control character written as an escape ("\n", "\x1b"),
+// so that whatever a user typed fits into one line of a message.
+std::string printable(const std::string& text);
 
 }  // namespace qel

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "host/VstAbi.h"
 #include "tools/qelhost/NameMatch.h"
@@ -83,15 +84,19 @@ bool PluginSetup::addAssignment(const std::string& text, std::string& error)
     char* end = nullptr;
     errno = 0;
     const double value = std::strtod(begin, &end);
-    if (assignment.valueText.empty() || end == begin || *end != '\0' || errno == ERANGE ||
-        !std::isfinite(value)) {
+    if (assignment.valueText.empty() || end == begin || *end != '\0' || std::isnan(value)) {
         error = "--set " + text + ": \"" + assignment.valueText + "\" is not a number";
         return false;
     }
     // Parameters of VST 2.4 plug-ins are normalised; a value outside is a
     // mistake (a dB or percent figure), not something to clamp quietly.
-    if (value < 0.0 || value > 1.0) {
-        error = "--set " + text + ": the value must lie within 0..1 (parameters are normalised)";
+    // So is one too small for a float parameter (1e-400, 1e-40): it would
+    // reach the plug-in as 0 or as a denormal.
+    const bool representable = errno != ERANGE && std::isfinite(value) &&
+                               (value == 0.0 || std::fabs(value) >= std::numeric_limits<float>::min());
+    if (!representable || value < 0.0 || value > 1.0) {
+        error = "--set " + text + ": " + assignment.valueText +
+                " is out of range; the value must lie within 0..1 (parameters are normalised)";
         return false;
     }
     assignment.value = static_cast<float>(value);
@@ -101,7 +106,7 @@ bool PluginSetup::addAssignment(const std::string& text, std::string& error)
 
 bool PluginSetup::apply(PluginHost& host, std::string& error)
 {
-    if (!stateFile.empty() && !loadStateFile(host, stateFile, error))
+    if (!stateFile.empty() && !loadStateFile(host, stateFile, stateWarning, error))
         return false;
 
     if (!presetText.empty()) {

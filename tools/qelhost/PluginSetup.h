@@ -20,6 +20,7 @@ public:
     // A preset name or number.
     void choosePreset(const std::string& nameOrNumber) { presetText = nameOrNumber; }
     void chooseStateFile(const std::string& path) { stateFile = path; }
+    const std::string& stateFilePath() const { return stateFile; }
 
     // The options every command that runs a plug-in takes: --preset, --set
     // and --load-state.
@@ -31,6 +32,10 @@ public:
     // Applies everything to a plug-in that is not yet resumed. On failure
     // error says why (an unknown preset or parameter, a refused state).
     bool apply(PluginHost& host, std::string& error);
+
+    // After apply: what the user should know although it worked (a state
+    // taken with changes); empty when there is nothing.
+    const std::string& warning() const { return stateWarning; }
 
     // After apply: what was set, for the summaries, e.g.
     // `state from a.chunk, preset 3 "Mix First Aid 1", " Drive "=0.6`;
@@ -49,6 +54,7 @@ private:
     std::vector<Assignment> assignments;
     std::string presetText;
     std::string stateFile;
+    std::string stateWarning;
     int32_t presetIndex = -1;
     std::string presetName;
 };

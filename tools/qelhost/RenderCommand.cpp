@@ -23,7 +23,10 @@
 #include "host/VstAbi.h"
 #include "tools/qelhost/AudioFile.h"
 #include "tools/qelhost/Commands.h"
+#include "tools/qelhost/DeclaredLength.h"
+#include "tools/qelhost/DistinctFiles.h"
 #include "tools/qelhost/LevelStatistics.h"
+#include "tools/qelhost/Messages.h"
 #include "tools/qelhost/NameMatch.h"
 #include "tools/qelhost/OptionReader.h"
 #include "tools/qelhost/PluginHost.h"
@@ -73,13 +76,9 @@ struct RenderOptions {
     PluginSetup setup;
 };
 
-void fail(const std::string& message) { std::fprintf(stderr, "qelhost: render: %s\n", message.c_str()); }
+void fail(const std::string& message) { printError("render", message); }
 
-int usageError(const std::string& message)
-{
-    std::fprintf(stderr, "qelhost: render: %s (see qelhost render --help)\n", message.c_str());
-    return kExitUsage;
-}
+int usageError(const std::string& message) { return printUsageError("render", message); }
 
 // Answers -1 when the options were fine, else the exit status.
 int parseOptions(const std::vector<std::string>& arguments, RenderOptions& options)
@@ -139,48 +138,10 @@ int parseOptions(const std::vector<std::string>& arguments, RenderOptions& optio
     return -1;
 }
 
-// Whether two paths name the same existing file (by device and inode, so
-// links and different spellings count too).
-bool sameFile(const std::string& first, const std::string& second)
-{
-    struct stat firstStatus {};
-    struct stat secondStatus {};
-    return ::stat(first.c_str(), &firstStatus) == 0 && ::stat(second.c_str(), &secondStatus) == 0 &&
-           firstStatus.st_dev == secondStatus.st_dev && firstStatus.st_ino == secondStatus.st_ino;
-}
-
 bool isDirectory(const std::string& path)
 {
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-// The path with its folder resolved (links, "." and ".."), for files that
-// need not exist yet; false when the folder does not exist.
-bool resolvedPath(const std::string& path, std::string& resolved)
-{
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    char* folderPath = ::realpath(folder.c_str(), nullptr);
-    if (folderPath == nullptr)
-        return false;
-    resolved = std::string(folderPath) + "/" + name;
-    std::free(folderPath);
-    return true;
-}
-
-// Whether two paths will name the same file once written: the same existing
-// file, or the same name in the same folder however spelled ("./out.wav"
-// and "out.wav" before either exists).
-bool samePlace(const std::string& first, const std::string& second)
-{
-    if (sameFile(first, second))
-        return true;
-    std::string firstResolved;
-    std::string secondResolved;
-    return resolvedPath(first, firstResolved) && resolvedPath(second, secondResolved) &&
-           firstResolved == secondResolved;
 }
 
 // The libsndfile format of the output: the container from OUT's extension
@@ -400,6 +361,21 @@ int runRenderCommand(const std::vector<std::string>& arguments)
     if (parsed >= 0)
         return parsed;
 
+    // Checked before anything is opened, and again by the renames at the
+    // end. The state is written last: in the output's place it would
+    // replace the rendered audio.
+    std::vector<RoleFile> written = {{"output", options.outputPath}};
+    if (!options.saveStatePath.empty())
+        written.push_back({"saved state", options.saveStatePath});
+    std::vector<RoleFile> read = {{"plug-in", options.pluginPath}, {"input file", options.inputPath, false}};
+    if (!options.setup.stateFilePath().empty())
+        read.push_back({"state file", options.setup.stateFilePath()});
+    const std::string refusal = refusalForFiles(read, written);
+    if (!refusal.empty()) {
+        fail(refusal);
+        return kExitUsage;
+    }
+
     std::string error;
     if (isDirectory(options.inputPath)) {
         fail("cannot read " + options.inputPath + ": it is a directory");
@@ -417,26 +393,6 @@ int runRenderCommand(const std::vector<std::string>& arguments)
     }
     if (input->sampleRate() <= 0) {
         fail(options.inputPath + " has no usable sample rate");
-        return kExitFailure;
-    }
-    if (sameFile(options.inputPath, options.outputPath)) {
-        fail("refusing to overwrite the input file " + options.inputPath);
-        return kExitFailure;
-    }
-    if (isDirectory(options.outputPath)) {
-        fail(options.outputPath + " is a directory");
-        return kExitFailure;
-    }
-    // The state is written last: a state file in the output's place would
-    // replace the rendered audio.
-    if (!options.saveStatePath.empty() && (samePlace(options.saveStatePath, options.inputPath) ||
-                                           samePlace(options.saveStatePath, options.outputPath))) {
-        fail("--save-state must not name the input or output audio file");
-        return kExitFailure;
-    }
-    // Found now rather than after the render, when the output is in place.
-    if (!options.saveStatePath.empty() && isDirectory(options.saveStatePath)) {
-        fail("--save-state " + options.saveStatePath + " is a directory");
         return kExitFailure;
     }
     int outputFormat = 0;
@@ -480,6 +436,8 @@ int runRenderCommand(const std::vector<std::string>& arguments)
         fail(error);
         return kExitFailure;
     }
+    if (!options.setup.warning().empty())
+        printWarning("render", options.setup.warning());
     host->resume();
 
     std::unique_ptr<TemporaryFile> outputTemporary = TemporaryFile::createBeside(options.outputPath, error);
@@ -506,24 +464,23 @@ int runRenderCommand(const std::vector<std::string>& arguments)
         fail(error);
         return kExitFailure;
     }
-    // A stream of unknown length (a pipe) announces the largest count.
-    const bool lengthAnnounced =
-        input->frames() > 0 && input->frames() < std::numeric_limits<int64_t>::max() / 2;
-    if (lengthAnnounced && result.frames < input->frames())
-        std::fprintf(
-            stderr, "qelhost: render: warning: %s ended after %lld of the %lld frames its header announces\n",
-            options.inputPath.c_str(), static_cast<long long>(result.frames),
-            static_cast<long long>(input->frames()));
+    // A stream of unknown length (a pipe) announces the largest count; a
+    // cut-off WAV or AIFF file is shortened by libsndfile to what is there,
+    // so its header is asked as well.
+    int64_t announced = std::max(declaredFrames(options.inputPath), input->frames());
+    if (announced >= std::numeric_limits<int64_t>::max() / 2)
+        announced = -1;
+    if (announced > result.frames)
+        printWarning("render", options.inputPath + " ended after " + std::to_string(result.frames) +
+                                   " of the " + std::to_string(announced) + " frames its header announces; " +
+                                   std::to_string(announced - result.frames) + " frames are missing");
     if (inputLevels.nonFiniteSamples() > 0)
-        std::fprintf(stderr,
-                     "qelhost: render: warning: %s holds %lld samples that are not numbers; "
-                     "its levels leave them out\n",
-                     options.inputPath.c_str(), static_cast<long long>(inputLevels.nonFiniteSamples()));
+        printWarning("render", options.inputPath + " holds " +
+                                   std::to_string(inputLevels.nonFiniteSamples()) +
+                                   " samples that are not numbers; its levels leave them out");
     if (result.nonFiniteSamples > 0)
-        std::fprintf(stderr,
-                     "qelhost: render: warning: the plug-in produced %lld samples that are not numbers; "
-                     "they were written as silence\n",
-                     static_cast<long long>(result.nonFiniteSamples));
+        printWarning("render", "the plug-in produced " + std::to_string(result.nonFiniteSamples) +
+                                   " samples that are not numbers; they were written as silence");
 
     std::unique_ptr<TemporaryFile> stateTemporary;
     if (!options.saveStatePath.empty()) {

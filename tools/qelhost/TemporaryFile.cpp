@@ -1,6 +1,7 @@
 #include "tools/qelhost/TemporaryFile.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,11 +88,47 @@ std::string baseNameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Holds back the cleanup signals while entries are swapped, so the handler
+// never removes the temporary name while it briefly holds someone else's file.
+class CleanupSignalsBlocked {
+public:
+    CleanupSignalsBlocked()
+    {
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        for (int signalNumber : kCleanupSignals)
+            sigaddset(&blocked, signalNumber);
+        pthread_sigmask(SIG_BLOCK, &blocked, &previous);
+    }
+    ~CleanupSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &previous, nullptr); }
+
+    CleanupSignalsBlocked(const CleanupSignalsBlocked&) = delete;
+    CleanupSignalsBlocked& operator=(const CleanupSignalsBlocked&) = delete;
+
+private:
+    sigset_t previous;
+};
+
+bool renameUnsupported(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP; }
+
 }  // namespace
 
 std::unique_ptr<TemporaryFile> TemporaryFile::createBeside(const std::string& target, std::string& error)
 {
     installHandlers();
+    // The entry is recorded first and its type checked from that record, so
+    // the entry commit() will accept is one that was checked.
+    EntryIdentity targetEntry;
+    const bool targetExisted = targetEntry.read(target);
+    const FilePlace place = FilePlace::of(target);
+    const bool replaceable =
+        targetEntry.type == S_IFREG || (targetEntry.type == S_IFLNK && place.isRegularFile());
+    if (targetExisted && !replaceable) {
+        error = "refusing to replace " + target + ": it is " +
+                (targetEntry.type == S_IFLNK ? place.kindName() : fileKindName(targetEntry.type)) +
+                ", not a regular file";
+        return nullptr;
+    }
     const std::string folder = folderOf(target);
     // Hidden and marked, so a file left by a power cut is easy to recognise.
     std::string pattern = folder + "/." + baseNameOf(target) + ".qelhost-XXXXXX";
@@ -106,6 +143,8 @@ std::unique_ptr<TemporaryFile> TemporaryFile::createBeside(const std::string& ta
     }
     file->temporaryPath = name.data();
     file->targetPath = target;
+    file->targetExisted = targetExisted;
+    file->targetEntry = targetEntry;
     file->cleanupSlot = claimCleanupSlot(file->temporaryPath);
 
     // mkstemp makes the file private (0600); the result should be readable
@@ -147,13 +186,82 @@ bool TemporaryFile::commit(std::string& error)
             return false;
         }
     }
+    if (!renameOverTarget(error))
+        return false;
+    committed = true;
+    releaseCleanupSlot(cleanupSlot);
+    cleanupSlot = -1;
+    return true;
+}
+
+bool TemporaryFile::targetUnchanged() const
+{
+    EntryIdentity entry;
+    if (!entry.read(targetPath))
+        return !targetExisted && errno == ENOENT;
+    return targetExisted && entry == targetEntry;
+}
+
+// The rename itself checks what it replaces: into a free name only while it
+// is still free, and over an existing entry by swapping the two and looking
+// at what came out; a stranger is swapped straight back.
+bool TemporaryFile::renameOverTarget(std::string& error)
+{
+    const std::string changed = "cannot write " + targetPath + ": it " +
+                                (targetExisted ? "changed" : "appeared") +
+                                " while qelhost was writing and was left as it is";
+    if (!targetExisted) {
+        if (::renameat2(AT_FDCWD, temporaryPath.c_str(), AT_FDCWD, targetPath.c_str(), RENAME_NOREPLACE) == 0)
+            return true;
+        if (errno == EEXIST) {
+            error = changed;
+            return false;
+        }
+        if (!renameUnsupported(errno)) {
+            error = "cannot write " + targetPath + ": " + std::strerror(errno);
+            return false;
+        }
+    } else {
+        const CleanupSignalsBlocked blocked;
+        if (::renameat2(AT_FDCWD, temporaryPath.c_str(), AT_FDCWD, targetPath.c_str(), RENAME_EXCHANGE) ==
+            0) {
+            EntryIdentity replaced;
+            const bool ours = replaced.read(temporaryPath) && replaced == targetEntry;
+            if (ours) {
+                // The old file now sits under the temporary name.
+                releaseCleanupSlot(cleanupSlot);
+                cleanupSlot = -1;
+                ::unlink(temporaryPath.c_str());
+                return true;
+            }
+            if (::renameat2(AT_FDCWD, temporaryPath.c_str(), AT_FDCWD, targetPath.c_str(), RENAME_EXCHANGE) !=
+                0) {
+                // Whatever sits under the temporary name now is not ours to remove.
+                releaseCleanupSlot(cleanupSlot);
+                cleanupSlot = -1;
+                temporaryPath.clear();
+            }
+            error = changed;
+            return false;
+        }
+        if (errno == ENOENT) {
+            error = changed;
+            return false;
+        }
+        if (!renameUnsupported(errno)) {
+            error = "cannot write " + targetPath + ": " + std::strerror(errno);
+            return false;
+        }
+    }
+    // A file system without atomic exchange: check, then rename at once.
+    if (!targetUnchanged()) {
+        error = changed;
+        return false;
+    }
     if (::rename(temporaryPath.c_str(), targetPath.c_str()) != 0) {
         error = "cannot write " + targetPath + ": " + std::strerror(errno);
         return false;
     }
-    committed = true;
-    releaseCleanupSlot(cleanupSlot);
-    cleanupSlot = -1;
     return true;
 }
 
