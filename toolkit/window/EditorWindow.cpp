@@ -10,6 +10,7 @@
 #include "toolkit/window/ConnectionHooks.h"
 #include "toolkit/window/DisplayLock.h"
 #include "toolkit/window/KeyTranslation.h"
+#include "toolkit/window/OverrideRedirectPopup.h"
 #include "toolkit/window/PuglApi.h"
 
 namespace VSTGUI::window {
@@ -105,6 +106,9 @@ bool EditorWindow::realize(unsigned long parent, int width, int height)
 
 EditorWindow::~EditorWindow()
 {
+    for (OverrideRedirectPopup* popup : popups)
+        popup->detach();
+    popups.clear();
     if (display != nullptr && !gone())
         returnKeyboardFocus();
     if (attached)
@@ -352,6 +356,20 @@ void EditorWindow::handle(const void* rawEvent)
     default:
         break;
     }
+}
+
+std::unique_ptr<PopupWindow> EditorWindow::openPopup(const ContentRect& area, WindowContent& popupContent)
+{
+    if (gone())
+        return nullptr;
+    auto popup = OverrideRedirectPopup::open(
+        world, display, childWindow, scale, area, popupContent, [this](OverrideRedirectPopup* closed) {
+            popups.erase(std::remove(popups.begin(), popups.end(), closed), popups.end());
+        });
+    if (popup == nullptr)
+        return nullptr;
+    popups.push_back(popup.get());
+    return popup;
 }
 
 bool EditorWindow::takeKeyboardFocus()

@@ -18,6 +18,8 @@ typedef struct _XDisplay Display;
 
 namespace VSTGUI::window {
 
+class OverrideRedirectPopup;
+
 class EditorWindow final : public ContentWindow {
 public:
     // A child of `parent` (an X window id on $DISPLAY) of width x height
@@ -49,6 +51,7 @@ public:
     bool takeKeyboardFocus() override;
     void returnKeyboardFocus() override;
     double scaleFactor() const override { return scale; }
+    std::unique_ptr<PopupWindow> openPopup(const ContentRect& area, WindowContent& popupContent) override;
 
 private:
     struct PixelBox {
@@ -84,6 +87,8 @@ private:
     uint32_t buttonsHeld = 0;
     DoubleClickDetector doubleClicks;
     uint64_t paints = 0;
+    // Popups still shown; they go dark when this window closes first.
+    std::vector<OverrideRedirectPopup*> popups;
 };
 
 }  // namespace VSTGUI::window

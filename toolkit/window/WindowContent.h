@@ -8,6 +8,7 @@
 
 #include "host/VstAbi.h"
 
+#include <memory>
 #include <vector>
 
 typedef struct _cairo_surface cairo_surface_t;
@@ -35,6 +36,7 @@ struct PointerState {
 };
 
 class ContentWindow;
+class PopupWindow;
 
 class WindowContent {
 public:
@@ -76,6 +78,26 @@ public:
     virtual double scaleFactor() const = 0;
     // New size in frame units.
     virtual void resize(int width, int height) = 0;
+    // Shows `content` in a top-level window of its own over `area` (frame
+    // units from this window's corner, moved onto the screen where it would
+    // stick out), above every other window and holding the pointer and the
+    // keyboard: a click anywhere else reaches the content as a press outside
+    // its area. For lists too large for the editor; never a second child of
+    // the host's window. Null when it cannot be shown. Destroy it on the
+    // editor thread; it goes dark by itself when this window closes first.
+    virtual std::unique_ptr<PopupWindow> openPopup(const ContentRect& /*area*/, WindowContent& /*content*/)
+    {
+        return nullptr;
+    }
+};
+
+// A popup as its content sees it.
+class PopupWindow : public ContentWindow {
+public:
+    // Popups open no popups of their own; their size is fixed.
+    void resize(int, int) override {}
+    bool takeKeyboardFocus() override { return true; }
+    void returnKeyboardFocus() override {}
 };
 
 }  // namespace VSTGUI::window
