@@ -1,5 +1,6 @@
 #include "host/AudioEffect.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -29,23 +30,52 @@ intptr_t dispatchEntry(vst::AEffect* record, int32_t opcode, int32_t index, intp
     return answer;
 }
 
+// A block skipped while a structural change is under way: the replacing
+// calls owe the host their outputs, so they get silence.
+template <typename Sample> void silence(const vst::AEffect& record, Sample** outputs, int32_t sampleFrames)
+{
+    if (outputs == nullptr || sampleFrames <= 0)
+        return;
+    for (int32_t channel = 0; channel < record.numOutputs; ++channel) {
+        if (Sample* samples = outputs[channel])
+            std::fill_n(samples, sampleFrames, Sample(0));
+    }
+}
+
 void processEntry(vst::AEffect* record, float** inputs, float** outputs, int32_t sampleFrames)
 {
-    if (AudioEffect* effect = effectOf(record))
-        effect->process(inputs, outputs, sampleFrames);
+    AudioEffect* effect = effectOf(record);
+    if (effect == nullptr || !effect->structuralChanges().tryEnterProcessing())
+        return;  // accumulating: adding nothing is silence
+    effect->process(inputs, outputs, sampleFrames);
+    effect->structuralChanges().leaveProcessing();
 }
 
 void processReplacingEntry(vst::AEffect* record, float** inputs, float** outputs, int32_t sampleFrames)
 {
-    if (AudioEffect* effect = effectOf(record))
-        effect->processReplacing(inputs, outputs, sampleFrames);
+    AudioEffect* effect = effectOf(record);
+    if (effect == nullptr)
+        return;
+    if (!effect->structuralChanges().tryEnterProcessing()) {
+        silence(*record, outputs, sampleFrames);
+        return;
+    }
+    effect->processReplacing(inputs, outputs, sampleFrames);
+    effect->structuralChanges().leaveProcessing();
 }
 
 void processDoubleReplacingEntry(vst::AEffect* record, double** inputs, double** outputs,
                                  int32_t sampleFrames)
 {
-    if (AudioEffect* effect = effectOf(record))
-        effect->processDoubleReplacing(inputs, outputs, sampleFrames);
+    AudioEffect* effect = effectOf(record);
+    if (effect == nullptr)
+        return;
+    if (!effect->structuralChanges().tryEnterProcessing()) {
+        silence(*record, outputs, sampleFrames);
+        return;
+    }
+    effect->processDoubleReplacing(inputs, outputs, sampleFrames);
+    effect->structuralChanges().leaveProcessing();
 }
 
 // Any thread. Every index reaches the product, whose parameter table answers
@@ -172,22 +202,29 @@ intptr_t AudioEffect::dispatcher(int32_t opcode, int32_t index, intptr_t value, 
         else
             getParameterName(index, text);
         return 0;
-    case vst::effSetSampleRate:
+    case vst::effSetSampleRate: {
         // Every rate goes to the product, which replaces one it cannot run
-        // at (not-a-number included) by 44100 Hz.
+        // at (not-a-number included) by 44100 Hz. A host may send it while
+        // its audio thread processes: the gate keeps the kernels out until
+        // the engine is rebuilt for the rate.
+        StructuralChangeGate::Change change(structuralChangeGate);
         setSampleRate(opt);
         return 0;
+    }
     case vst::effSetBlockSize:
         // A maximum block of no samples or of a negative count is no size.
         if (value > 0 && value <= std::numeric_limits<int32_t>::max())
             setBlockSize(static_cast<int32_t>(value));
         return 0;
-    case vst::effMainsChanged:
+    case vst::effMainsChanged: {
+        // Suspend and resume clear what the kernels own; see effSetSampleRate.
+        StructuralChangeGate::Change change(structuralChangeGate);
         if (value == 0)
             suspend();
         else
             resume();
         return 0;
+    }
     case vst::effEditGetRect:
         if (editor != nullptr && ptr != nullptr)
             return editor->getRect(static_cast<vst::ERect**>(ptr)) ? 1 : 0;

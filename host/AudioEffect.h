@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "host/StructuralChangeGate.h"
 #include "host/VstAbi.h"
 
 namespace qel {
@@ -30,6 +31,9 @@ public:
     AudioEffect& operator=(const AudioEffect&) = delete;
 
     vst::AEffect* getAeffect() { return &effectRecord; }
+    // The record's process entries pass it on the audio thread, the
+    // dispatcher's rate change, suspend and resume on the control thread.
+    StructuralChangeGate& structuralChanges() { return structuralChangeGate; }
 
     // Host requests, on the host's control thread unless noted.
     virtual intptr_t dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);
@@ -113,6 +117,7 @@ protected:
     vst::AEffect effectRecord{};
 
 private:
+    StructuralChangeGate structuralChangeGate;
     void setFlag(int32_t flag, bool state);
 };
 

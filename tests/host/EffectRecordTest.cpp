@@ -1,8 +1,10 @@
 // The record a host reads right after creation, the setters the products
 // use on it, and the calls from the plug-in back into the host, with and
 // without a host callback.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -112,6 +114,51 @@ TEST_F(EffectRecordTest, EntryFunctionsForwardToTheObject)
     record->processDoubleReplacing(record, wideChannels, wideChannels, 4);
     EXPECT_EQ(left[3], 4.0f);
     EXPECT_EQ(wide[3], 4.0);
+}
+
+// Writes a constant into every output, so a skipped block shows.
+class ConstantEffect : public AudioEffectX {
+public:
+    ConstantEffect() : AudioEffectX(nullptr, 1, 0) { setNumOutputs(2); }
+    void processReplacing(float**, float** outputs, int32_t frames) override { fill(outputs, frames); }
+    void processDoubleReplacing(double**, double** outputs, int32_t frames) override { fill(outputs, frames); }
+    void process(float**, float** outputs, int32_t frames) override { fill(outputs, frames); }
+
+private:
+    template <typename Sample> static void fill(Sample** outputs, int32_t frames)
+    {
+        for (int channel = 0; channel < 2; ++channel) {
+            if (outputs[channel] != nullptr)
+                std::fill_n(outputs[channel], frames, Sample(0.5));
+        }
+    }
+};
+
+TEST_F(EffectRecordTest, BlocksDuringAStructuralChangeAreSilentAndProcessingResumesAfter)
+{
+    ConstantEffect effect;
+    AEffect* record = effect.getAeffect();
+    float left[3] = {9, 9, 9};
+    float right[3] = {9, 9, 9};
+    float* outputs[2] = {left, right};
+    double wideLeft[3] = {9, 9, 9};
+    double* wideOutputs[2] = {wideLeft, nullptr};  // a missing output stays missing
+    {
+        StructuralChangeGate::Change change(effect.structuralChanges());
+        record->processReplacing(record, outputs, outputs, 3);
+        record->processDoubleReplacing(record, wideOutputs, wideOutputs, 3);
+        EXPECT_THAT(left, ::testing::Each(0.0f));
+        EXPECT_THAT(right, ::testing::Each(0.0f));
+        EXPECT_THAT(wideLeft, ::testing::Each(0.0));
+        // The accumulating call adds nothing.
+        right[0] = 0.25f;
+        record->process(record, outputs, outputs, 1);
+        EXPECT_EQ(right[0], 0.25f);
+    }
+    record->processReplacing(record, outputs, outputs, 3);
+    record->processDoubleReplacing(record, wideOutputs, wideOutputs, 3);
+    EXPECT_THAT(left, ::testing::Each(0.5f));
+    EXPECT_THAT(wideLeft, ::testing::Each(0.5));
 }
 
 TEST_F(EffectRecordTest, HostCallsWithoutAHostAnswerNeutrally)
