@@ -187,7 +187,7 @@ void CFrame::collectDirty()
     if (CView::isDirty())
         addPending(CRect(0, 0, size.width(), size.height()));
     forEachVisibleDescendant([this](CView* view) {
-        if (view->isDirty())
+        if (view->needsRedraw())
             addPending(view->getFrameRect());
     });
 }
@@ -222,13 +222,14 @@ std::vector<CRect> CFrame::drawPending(cairo_surface_t* image, double scale)
     // mark itself clean) are marked clean, so they are not drawn forever.
     std::vector<CView*> drawnDirty;
     forEachVisibleDescendant([&](CView* view) {
-        if (view->isDirty())
+        if (view->needsRedraw())
             drawnDirty.push_back(view);
     });
     CDrawContext context(image, scale);
     for (const CRect& area : areas)
         drawInto(context, area);
     for (CView* view : drawnDirty) {
+        view->redrawDone();
         if (view->isDirty())
             view->setDirty(false);
     }

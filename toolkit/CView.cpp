@@ -35,6 +35,9 @@ int32_t CView::onKeyUp(VstKeyCode&) { return -1; }
 
 void CView::setViewSize(const CRect& rect, bool invalidate)
 {
+    // The area left behind is drawn again too.
+    if (invalidate && parentContainer != nullptr)
+        parentContainer->invalidRect(size);
     size = rect;
     if (invalidate)
         this->invalid();

@@ -58,8 +58,18 @@ public:
     // Dirty views are drawn again at the frame's next idle. Any thread.
     virtual bool isDirty() const { return dirtyFlag.load(std::memory_order_relaxed); }
     virtual void setDirty(bool value = true) { dirtyFlag.store(value, std::memory_order_relaxed); }
-    // Asks for the view to be drawn again. Any thread.
-    virtual void invalid() { CView::setDirty(true); }
+    // Has the view drawn again at the frame's next idle and counts its
+    // current state as shown: a control is no longer dirty afterwards, so
+    // "if dirty: invalid and notify" tells the listener once per change.
+    // Any thread.
+    virtual void invalid()
+    {
+        setDirty(false);
+        redrawRequested.store(true, std::memory_order_relaxed);
+    }
+    // Dirty or invalidated since the last draw.
+    bool needsRedraw() const { return isDirty() || redrawRequested.load(std::memory_order_relaxed); }
+    void redrawDone() { redrawRequested.store(false, std::memory_order_relaxed); }
 
     const CRect& getViewSize() const { return size; }
     CRect& getViewSize(CRect& rect) const { return rect = size; }
@@ -95,6 +105,7 @@ protected:
 
 private:
     std::atomic<bool> dirtyFlag{true};
+    std::atomic<bool> redrawRequested{false};
     bool mouseEnabledFlag = true;
     bool visibleFlag = true;
     bool focusWanted = false;

@@ -354,8 +354,10 @@ TEST(Control, ValuesBounceIntoRangeAndAChangedValueMakesTheControlDirty)
     EXPECT_TRUE(control->isDirty());
     control->setValue(0.25f);
     EXPECT_FALSE(control->isDirty()) << "back at the value drawn";
+    control->setValue(0.75f);
     control->invalid();
-    EXPECT_TRUE(control->isDirty());
+    EXPECT_FALSE(control->isDirty()) << "invalidated: the new value counts as shown";
+    EXPECT_TRUE(control->needsRedraw());
     control->forget();
 }
 
