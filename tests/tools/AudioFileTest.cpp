@@ -45,6 +45,44 @@ TEST(AudioFileTest, NamesAndWritableFormats)
     EXPECT_FALSE(AudioFile::isWritable(SF_FORMAT_FLAC | SF_FORMAT_FLOAT, 2));
 }
 
+TEST(AudioFileTest, OutputFormatFollowsTheNameAndTheChoice)
+{
+    constexpr int kWave16 = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    constexpr int kFlac16 = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+    const struct {
+        const char* path;
+        int input;
+        SampleFormatChoice choice;
+        int format;           // 0: refused
+        const char* message;  // part of the refusal
+    } cases[] = {
+        {"out.wav", kWave16, SampleFormatChoice::floatDefault, SF_FORMAT_WAV | SF_FORMAT_FLOAT, ""},
+        {"out.aif", kWave16, SampleFormatChoice::floatExplicit, SF_FORMAT_AIFF | SF_FORMAT_FLOAT, ""},
+        {"out.wav", kFlac16, SampleFormatChoice::input, kWave16, ""},
+        {"out.flac", kWave16, SampleFormatChoice::input, kFlac16, ""},
+        {"out.flac", kWave16, SampleFormatChoice::floatDefault, SF_FORMAT_FLAC | SF_FORMAT_PCM_24, ""},
+        {"dir.flac/out", kWave16, SampleFormatChoice::floatDefault, SF_FORMAT_WAV | SF_FORMAT_FLOAT, ""},
+        {"out", kFlac16, SampleFormatChoice::floatDefault, SF_FORMAT_FLAC | SF_FORMAT_PCM_24, ""},
+        {"out.flac", kWave16, SampleFormatChoice::floatExplicit, 0, "FLAC files cannot hold 32-bit float"},
+        {"out.mp3", kWave16, SampleFormatChoice::floatDefault, 0, "cannot write a .mp3 file"},
+        {"out.flac", SF_FORMAT_WAV | SF_FORMAT_FLOAT, SampleFormatChoice::input, 0,
+         "cannot write 32-bit float samples into a FLAC file"},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.path);
+        int format = -1;
+        std::string error;
+        const bool chosen =
+            AudioFile::chooseOutputFormat(entry.path, entry.input, 2, entry.choice, format, error);
+        EXPECT_EQ(chosen, entry.format != 0) << error;
+        if (chosen) {
+            EXPECT_EQ(format, entry.format);
+        } else {
+            EXPECT_NE(error.find(entry.message), std::string::npos) << error;
+        }
+    }
+}
+
 TEST(AudioFileTest, IntegerFilesClipInsteadOfWrapping)
 {
     char pattern[] = "/tmp/qel-audio-file-XXXXXX";

@@ -217,4 +217,39 @@ bool AudioFile::isWritable(int format, int32_t channels)
     return sf_format_check(&info) == SF_TRUE;
 }
 
+bool AudioFile::chooseOutputFormat(const std::string& path, int inputFormat, int32_t channels,
+                                   SampleFormatChoice choice, int& format, std::string& error)
+{
+    int container = containerForPath(path);
+    if (container == 0) {
+        const std::size_t slash = path.rfind('/');
+        const std::size_t dot = path.rfind('.');
+        if (dot != std::string::npos && (slash == std::string::npos || dot > slash + 1) &&
+            dot + 1 < path.size()) {
+            error = "cannot write a " + path.substr(dot) +
+                    " file; name OUT .wav, .aiff, .flac, or another type libsndfile writes";
+            return false;
+        }
+        container = inputFormat & SF_FORMAT_TYPEMASK;
+    }
+    int sampleType = SF_FORMAT_FLOAT;
+    if (choice == SampleFormatChoice::input) {
+        sampleType = inputFormat & SF_FORMAT_SUBMASK;
+    } else if (!isWritable(container | SF_FORMAT_FLOAT, channels)) {
+        if (choice == SampleFormatChoice::floatExplicit) {
+            error = containerName(container) +
+                    " files cannot hold 32-bit float samples; use --format input or a .wav or .aiff output";
+            return false;
+        }
+        sampleType = SF_FORMAT_PCM_24;
+    }
+    format = container | sampleType;
+    if (!isWritable(format, channels)) {
+        error = "cannot write " + sampleTypeName(format) + " samples into a " + containerName(container) +
+                " file";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace qel

@@ -9,6 +9,11 @@
 
 namespace qel {
 
+// The samples an output file holds: 32-bit float unless the container has
+// none (then 24-bit), floats because the user asked (then a container
+// without them is an error), or the input's own sample format.
+enum class SampleFormatChoice { floatDefault, floatExplicit, input };
+
 class AudioFile {
 public:
     // Opens path for reading. On failure answers null and sets error to the
@@ -53,6 +58,14 @@ public:
     // "16-bit", "24-bit", "32-bit float", ...
     static std::string sampleTypeName(int format);
     static bool isWritable(int format, int32_t channels);
+
+    // The libsndfile format of an output written at path from an input of
+    // inputFormat: the container from path's extension (else the input's),
+    // the sample type by choice. False, with error set, for an extension of
+    // a type libsndfile cannot write (WAV data under .mp3 would mislead the
+    // next program) and for samples the container cannot hold.
+    static bool chooseOutputFormat(const std::string& path, int inputFormat, int32_t channels,
+                                   SampleFormatChoice choice, int& format, std::string& error);
 
 private:
     AudioFile() = default;

@@ -18,20 +18,19 @@
 #include "tools/qelhost/Messages.h"
 #include "tools/qelhost/NameMatch.h"
 #include "tools/qelhost/OptionReader.h"
+#include "tools/qelhost/PinBuffers.h"
 #include "tools/qelhost/PluginHost.h"
-#include "tools/qelhost/PluginSetup.h"
+#include "tools/qelhost/PluginRun.h"
 
 namespace qel {
 
 namespace {
 
 constexpr double kDefaultRate = 44100.0;
-constexpr int32_t kDefaultBlockSize = 512;
 constexpr int64_t kDefaultRuns = 5;
 constexpr double kDefaultSeconds = 10.0;
 constexpr int64_t kMaximumRuns = 1000;
 constexpr double kMaximumSeconds = 3600.0;
-constexpr int64_t kMaximumBlockSize = 65536;
 constexpr double kPi = 3.14159265358979323846;
 
 constexpr const char* kBenchUsage =
@@ -54,11 +53,10 @@ constexpr const char* kBenchUsage =
 struct BenchOptions {
     std::string pluginPath;
     double sampleRate = kDefaultRate;
-    int32_t blockSize = kDefaultBlockSize;
     int64_t runs = kDefaultRuns;
     double seconds = kDefaultSeconds;
     bool asJson = false;
-    PluginSetup setup;
+    RunOptions run;
 };
 
 int usageError(const std::string& message) { return printUsageError("bench", message); }
@@ -94,15 +92,15 @@ int parseOptions(const std::vector<std::string>& arguments, BenchOptions& option
             continue;
         }
         const std::string option = reader.argument().substr(0, reader.argument().find('='));
-        if (reader.isOption("--rate", value, hasValue) || reader.isOption("--block", value, hasValue) ||
-            reader.isOption("--runs", value, hasValue) || reader.isOption("--seconds", value, hasValue) ||
-            reader.isOption("--preset", value, hasValue) || reader.isOption("--set", value, hasValue) ||
-            reader.isOption("--load-state", value, hasValue)) {
-            if (!hasValue)
-                return usageError(option + " needs a value");
-        } else {
+        bool known = reader.isOption("--rate", value, hasValue) ||
+                     reader.isOption("--runs", value, hasValue) ||
+                     reader.isOption("--seconds", value, hasValue);
+        for (const char* name : RunOptions::kNames)
+            known = known || reader.isOption(name, value, hasValue);
+        if (!known)
             return usageError("unknown option '" + reader.argument() + "'");
-        }
+        if (!hasValue)
+            return usageError(option + " needs a value");
 
         std::string error;
         int64_t count = 0;
@@ -111,11 +109,6 @@ int parseOptions(const std::vector<std::string>& arguments, BenchOptions& option
             if (!parseNumber(value, number) || number < 8000.0 || number > 768000.0)
                 return usageError("--rate takes a sample rate from 8000 to 768000 Hz");
             options.sampleRate = number;
-        } else if (option == "--block") {
-            if (!parseIndex(value, count) || count < 1 || count > kMaximumBlockSize)
-                return usageError("--block takes a number of frames from 1 to " +
-                                  std::to_string(kMaximumBlockSize));
-            options.blockSize = static_cast<int32_t>(count);
         } else if (option == "--runs") {
             if (!parseIndex(value, count) || count < 1 || count > kMaximumRuns)
                 return usageError("--runs takes a number from 1 to " + std::to_string(kMaximumRuns));
@@ -124,8 +117,8 @@ int parseOptions(const std::vector<std::string>& arguments, BenchOptions& option
             if (!parseNumber(value, number) || !(number > 0.0) || number > kMaximumSeconds)
                 return usageError("--seconds takes a duration above 0 and up to 3600");
             options.seconds = number;
-        } else if (PluginSetup::isSetupOption(option)) {
-            if (!options.setup.takeOption(option, value, error))
+        } else if (RunOptions::isRunOption(option)) {
+            if (!options.run.take(option, value, error))
                 return usageError(error);
         }
     }
@@ -172,19 +165,7 @@ std::vector<std::vector<float>> benchSignal(int64_t frames, double rate)
 double timedRun(PluginHost& host, const std::vector<std::vector<float>>& signal, int32_t blockSize)
 {
     const vst::AEffect* effect = host.effect();
-    const std::size_t size = static_cast<std::size_t>(blockSize);
-    const int32_t inputPins = std::max(effect->numInputs, 2);
-    const int32_t outputPins = std::max(effect->numOutputs, 2);
-    std::vector<std::vector<float>> silence(static_cast<std::size_t>(inputPins),
-                                            std::vector<float>(size, 0.0f));
-    std::vector<std::vector<float>> outputs(static_cast<std::size_t>(outputPins),
-                                            std::vector<float>(size, 0.0f));
-    std::vector<float*> inputPointers;
-    std::vector<float*> outputPointers;
-    for (auto& buffer : silence)
-        inputPointers.push_back(buffer.data());
-    for (auto& buffer : outputs)
-        outputPointers.push_back(buffer.data());
+    PinBuffers pins(effect->numInputs, effect->numOutputs, blockSize);
 
     const int64_t frames = static_cast<int64_t>(signal[0].size());
     std::chrono::steady_clock::duration total{};
@@ -194,10 +175,10 @@ double timedRun(PluginHost& host, const std::vector<std::vector<float>>& signal,
         const int32_t count = static_cast<int32_t>(std::min<int64_t>(blockSize, frames - start));
         // The plug-in reads the signal in place; only extra pins (side
         // chains) get silence.
-        inputPointers[0] = const_cast<float*>(signal[0].data() + start);
-        inputPointers[1] = const_cast<float*>(signal[1].data() + start);
+        pins.pointInputAt(0, signal[0].data() + start);
+        pins.pointInputAt(1, signal[1].data() + start);
         const auto started = std::chrono::steady_clock::now();
-        host.processReplacing(inputPointers.data(), outputPointers.data(), count);
+        host.processReplacing(pins.inputs(), pins.outputs(), count);
         total += std::chrono::steady_clock::now() - started;
     }
     host.dispatch(vst::effStopProcess);
@@ -215,37 +196,31 @@ int runBenchCommand(const std::vector<std::string>& arguments)
         return parsed;
 
     std::string error;
-    std::unique_ptr<PluginHost> host = PluginHost::load(options.pluginPath, error);
+    std::unique_ptr<PluginHost> host = loadForProcessing(options.pluginPath, error);
     if (host == nullptr) {
-        printError("bench", "cannot open " + options.pluginPath + ": " + error);
-        return kExitFailure;
-    }
-    const vst::AEffect* effect = host->effect();
-    if ((effect->flags & vst::effFlagsCanReplacing) == 0 || effect->processReplacing == nullptr) {
-        printError("bench",
-                   options.pluginPath + " cannot process replacing, which every VST 2.4 plug-in must");
-        return kExitFailure;
-    }
-    host->setConnectedPins(2, 2);
-    host->prepare(static_cast<float>(options.sampleRate), options.blockSize);
-    if (!options.setup.apply(*host, error)) {
         printError("bench", error);
         return kExitFailure;
     }
-    if (!options.setup.warning().empty())
-        printWarning("bench", options.setup.warning());
+    const vst::AEffect* effect = host->effect();
+    if (!prepareForProcessing(*host, 2, options.sampleRate, options.run.blockSize, options.run.setup,
+                              error)) {
+        printError("bench", error);
+        return kExitFailure;
+    }
+    if (!options.run.setup.warning().empty())
+        printWarning("bench", options.run.setup.warning());
 
     const int64_t frames = std::max<int64_t>(1, std::llround(options.seconds * options.sampleRate));
     const std::vector<std::vector<float>> signal = benchSignal(frames, options.sampleRate);
     std::vector<double> nanosecondsPerFrame;
     int32_t latency = 0;
     for (int64_t run = 0; run < options.runs; ++run) {
-        const double seconds = timedRun(*host, signal, options.blockSize);
+        const double seconds = timedRun(*host, signal, options.run.blockSize);
         nanosecondsPerFrame.push_back(seconds * 1e9 / static_cast<double>(frames));
         latency = effect->initialDelay;
     }
     const std::string effectName = host->text(vst::effGetEffectName);
-    const std::string setup = options.setup.description();
+    const std::string setup = options.run.setup.description();
     host->close();
 
     const double best = *std::min_element(nanosecondsPerFrame.begin(), nanosecondsPerFrame.end());
@@ -259,7 +234,7 @@ int runBenchCommand(const std::vector<std::string>& arguments)
         json.string("effectName", effectName);
         json.string("setup", setup);
         json.number("sampleRate", options.sampleRate);
-        json.integer("blockSize", options.blockSize);
+        json.integer("blockSize", options.run.blockSize);
         json.number("secondsPerRun", static_cast<double>(frames) / options.sampleRate);
         json.integer("latency", latency);
         json.beginArray("runsNsPerFrame");
@@ -274,7 +249,8 @@ int runBenchCommand(const std::vector<std::string>& arguments)
         std::printf("Plug-in:  \"%s\" (%s)\n", effectName.c_str(), options.pluginPath.c_str());
         std::printf("Setup:    %s\n", setup.c_str());
         std::printf("Signal:   stereo noise with transients, %.0f Hz, blocks of %d, %.3f s per run\n",
-                    options.sampleRate, options.blockSize, static_cast<double>(frames) / options.sampleRate);
+                    options.sampleRate, options.run.blockSize,
+                    static_cast<double>(frames) / options.sampleRate);
         std::printf("Latency:  %d samples\n", latency);
         std::printf("Runs:     ");
         for (double run : nanosecondsPerFrame)
