@@ -26,6 +26,9 @@ public:
     virtual void close() { systemWindow = nullptr; }
     virtual bool isOpen() { return systemWindow != nullptr; }
     virtual void idle() {}
+    // The host's effEditIdle. An editor whose work runs under a lock of its
+    // own takes it here before running its idle; the default idles directly.
+    virtual void hostIdle() { idle(); }
     virtual bool onKeyDown(vst::VstKeyCode& keyCode);
     virtual bool onKeyUp(vst::VstKeyCode& keyCode);
     virtual bool onWheel(float distance);

@@ -244,7 +244,7 @@ intptr_t AudioEffect::dispatcher(int32_t opcode, int32_t index, intptr_t value, 
         return 0;
     case vst::effEditIdle:
         if (editor != nullptr)
-            editor->idle();
+            editor->hostIdle();
         return 0;
     case vst::effIdentify:
         return vst::fourCharCode('N', 'v', 'E', 'f');
