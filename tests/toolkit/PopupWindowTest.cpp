@@ -201,6 +201,13 @@ TEST_F(PopupWindowTest, StaysOnTheScreen)
     EXPECT_GE(placement.x, 0);
     EXPECT_LE(placement.x + placement.width, screenWidth);
     EXPECT_EQ(placement.y, 0);  // taller than the screen: from its top
+    // The popup tells where it went, in frame units.
+    int editorX = 0;
+    int editorY = 0;
+    editorOnScreen(editorX, editorY);
+    EXPECT_DOUBLE_EQ(popup->area().left, placement.x - editorX);
+    EXPECT_DOUBLE_EQ(popup->area().top, placement.y - editorY);
+    EXPECT_DOUBLE_EQ(popup->area().bottom - popup->area().top, placement.height);
 }
 
 TEST_F(PopupWindowTest, GoesDarkWhenTheEditorClosesFirst)

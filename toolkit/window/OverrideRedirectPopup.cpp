@@ -42,9 +42,12 @@ bool OverrideRedirectPopup::realize(PuglWorldImpl* world, unsigned long editorWi
     // Where the area lies on the screen, kept on it.
     const Window root = DefaultRootWindow(display);
     Window ignored = 0;
-    if (!XTranslateCoordinates(display, editorWindow, root, static_cast<int>(std::lround(area.left * scale)),
-                               static_cast<int>(std::lround(area.top * scale)), &x, &y, &ignored))
+    int editorX = 0;
+    int editorY = 0;
+    if (!XTranslateCoordinates(display, editorWindow, root, 0, 0, &editorX, &editorY, &ignored))
         return false;
+    x = editorX + static_cast<int>(std::lround(area.left * scale));
+    y = editorY + static_cast<int>(std::lround(area.top * scale));
     unsigned rootWidth = 0;
     unsigned rootHeight = 0;
     unsigned border = 0;
@@ -56,6 +59,8 @@ bool OverrideRedirectPopup::realize(PuglWorldImpl* world, unsigned long editorWi
         x = std::max(0, std::min(x, static_cast<int>(rootWidth) - width));
         y = std::max(0, std::min(y, static_cast<int>(rootHeight) - height));
     }
+    shownArea = ContentRect{(x - editorX) / scale, (y - editorY) / scale, (x - editorX + width) / scale,
+                            (y - editorY + height) / scale};
 
     image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS)

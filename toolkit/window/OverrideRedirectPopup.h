@@ -38,6 +38,7 @@ public:
     int screenY() const { return y; }
 
     void invalidate(const ContentRect& area) override;
+    ContentRect area() const override { return shownArea; }
     double scaleFactor() const override { return scale; }
 
 private:
@@ -61,6 +62,7 @@ private:
     int height = 0;
     int x = 0;
     int y = 0;
+    ContentRect shownArea;
     bool imageFresh = true;
     bool attached = false;
     bool pointerGrabbed = false;

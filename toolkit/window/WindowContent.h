@@ -98,6 +98,9 @@ public:
     void resize(int, int) override {}
     bool takeKeyboardFocus() override { return true; }
     void returnKeyboardFocus() override {}
+    // Where it was shown, in frame units from the editor window's corner
+    // (moved from the area asked for where that stuck out of the screen).
+    virtual ContentRect area() const = 0;
 };
 
 }  // namespace VSTGUI::window
