@@ -6,6 +6,7 @@
 #include <new>
 
 #include "presets/BankWords.h"
+#include "presets/NormalisedValue.h"
 
 namespace qel {
 
@@ -224,14 +225,17 @@ int32_t CPresetSystemEffect::setChunk(void* data, int32_t byteSize, bool)
         std::memcpy(record, bytes + recordOffset, kNameLength);
         for (int32_t index = 0; index < presetProduct.parameterCount; ++index) {
             const int32_t valueOffset = kNameLength + 4 * index;
-            storeBankWord(record + valueOffset, word(recordOffset + valueOffset));
+            storeBankWord(record + valueOffset, normalisedValueWord(word(recordOffset + valueOffset)));
         }
     }
 
-    // A current index the bank does not have keeps the engine as it is
-    // until the next selection.
+    // A current index the bank does not have keeps the current index; its
+    // preset is applied from the new bank all the same, so that the engine,
+    // getParameter and the next saved chunk agree on what is heard.
     if (storedCurrent >= 0 && storedCurrent < presetProduct.presetCount)
         selectPreset(storedCurrent);
+    else
+        selectPreset(currentPreset.load(std::memory_order_relaxed));
     // The current preset's name may have changed with the bank.
     if (editorNotifications != nullptr)
         editorNotifications->presetNameChanged();

@@ -2,6 +2,15 @@
 // host saves and restores the plug-in only through the chunk, which carries
 // the whole bank and the current preset; every parameter change is written
 // through into the current preset so the bank always holds what is heard.
+//
+// Threads: there is no lock. Parameter changes arrive on the audio thread
+// (automation) as well as on the host's interface thread; chunk, program and
+// preset requests arrive on the interface thread. Bank values are whole
+// relaxed atomic words (BankWords.h), so readers never see a torn value.
+// Automation that arrives while a preset is being applied can be lost: the
+// recalling flag keeps the write-through out of the bank during the
+// selection, so the engine may keep the automated value while the bank keeps
+// the preset's. The next automation event or selection brings them together.
 #pragma once
 
 #include <atomic>
@@ -45,6 +54,9 @@ public:
     void getProgramName(char* name) override;
     bool getProgramNameIndexed(int32_t category, int32_t index, char* text) override;
     int32_t getChunk(void** data, bool isPreset) override;
+    // Takes the whole chunk or nothing. Values are made normalised values; a
+    // stored current index outside the bank keeps the current index, whose
+    // preset is then applied from the new bank.
     int32_t setChunk(void* data, int32_t byteSize, bool isPreset) override;
     void resume() override {}
 

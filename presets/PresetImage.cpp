@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "presets/BankWords.h"
+#include "presets/NormalisedValue.h"
 
 namespace qel {
 
@@ -41,7 +42,7 @@ void PresetImage::copyRecord(const unsigned char* from, unsigned char* to, int32
         std::memcpy(&word, from + offset, sizeof word);
         if (reverse)
             word = reversedWord(word);
-        storeBankWord(to + offset, word);
+        storeBankWord(to + offset, normalisedValueWord(word));
     }
 }
 

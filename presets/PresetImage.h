@@ -47,8 +47,9 @@ public:
     static void writeHeader(unsigned char* image, int32_t uniqueId, unsigned char marker);
 
     // Copies one preset record of parameterCount values into the bank: the
-    // name bytes as they are, each value byte-reversed when reverse is set
-    // and stored whole (the audio thread may be writing other values).
+    // name bytes as they are, each value byte-reversed when reverse is set,
+    // then made a normalised value (NormalisedValue.h) and stored whole (the
+    // audio thread may be writing other values).
     static void copyRecord(const unsigned char* from, unsigned char* to, int32_t parameterCount,
                            bool reverse);
 

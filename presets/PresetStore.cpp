@@ -1,5 +1,7 @@
 #include "presets/PresetStore.h"
 
+#include <cstring>
+
 #include "platform/SettingsKey.h"
 
 namespace qel {
@@ -28,18 +30,19 @@ bool PresetStore::writeImage(const char* valueName, const unsigned char* image, 
     return settings.isOpen() && settings.set(valueName, image, size);
 }
 
-void PresetStore::readImage(const char* valueName, unsigned char* image, std::size_t capacity) const
+bool PresetStore::readImage(const char* valueName, unsigned char* image, std::size_t capacity) const
 {
     if (image == nullptr)
-        return;
-    // query zero-fills the buffer itself; a key that cannot be opened must
-    // leave it zero as well.
-    for (std::size_t offset = 0; offset < capacity; ++offset)
-        image[offset] = 0;
+        return false;
+    std::memset(image, 0, capacity);
     const SettingsKey settings = SettingsKey::open(key.c_str(), false);
     std::size_t size = 0;
-    if (settings.isOpen())
-        settings.query(valueName, image, capacity, size);
+    if (settings.isOpen() && settings.query(valueName, image, capacity, size) && size == capacity)
+        return true;
+    // A short default bank read into the front of a zeroed buffer would
+    // carry the right ID and marker and blank every preset behind them.
+    std::memset(image, 0, capacity);
+    return false;
 }
 
 bool PresetStore::removeValue(const char* valueName) const

@@ -30,10 +30,12 @@ public:
 
     // Creates the key when needed and sets the value; false when either fails.
     bool writeImage(const char* valueName, const unsigned char* image, std::size_t size) const;
-    // Zero-fills image[0..capacity), then reads the value into its front. A
-    // missing value, or one larger than capacity, leaves the buffer zero, which
-    // every image reader refuses; a shorter one leaves the rest zero.
-    void readImage(const char* valueName, unsigned char* image, std::size_t capacity) const;
+    // Reads a whole image of exactly capacity bytes into image and answers
+    // true. Anything else (a missing value, a larger one, or a shorter one,
+    // which only damage or another program can leave, since every write
+    // replaces a value whole) leaves the buffer zero, which every image
+    // reader refuses like a missing value, and answers false.
+    bool readImage(const char* valueName, unsigned char* image, std::size_t capacity) const;
     // True when the value is gone afterwards.
     bool removeValue(const char* valueName) const;
 

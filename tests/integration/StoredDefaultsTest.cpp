@@ -2,11 +2,13 @@
 // store, the stored default bank and default preset once they exist, the
 // factory bank again once they are cleared. The store is written the way the
 // preset panel writes it: a stored bank is byte for byte a bank file.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -165,6 +167,47 @@ TEST_P(StoredDefaultsTest, IgnoresAStoredBankOfAnotherProduct)
     ASSERT_NE(host, nullptr);
     EXPECT_EQ(host->text(vst::effGetProgramName), "Default");
     EXPECT_EQ(presetName(*host, 1), GetParam().factoryPresets[1].name);
+}
+
+TEST_P(StoredDefaultsTest, IgnoresStoredImagesShorterThanAWholeImage)
+{
+    // The right ID and marker and nothing behind them: read into a zeroed
+    // buffer they would blank every preset, names, values and Process alike.
+    store("DefaultBank", imageHeader('7'));
+    store("DefaultPreset", imageHeader('!'));
+    auto host = load();
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->text(vst::effGetProgramName), "Default");
+    for (int32_t index = 0; index < GetParam().presetCount; ++index)
+        EXPECT_EQ(presetName(*host, index), GetParam().factoryPresets[static_cast<std::size_t>(index)].name);
+    EXPECT_EQ(host->getParameter(0), static_cast<float>(GetParam().factoryPresets[0].values[0]));
+}
+
+TEST_P(StoredDefaultsTest, StoredBankValuesAreHeldInsideTheNormalisedRange)
+{
+    const ProductExpectation& product = GetParam();
+    std::vector<unsigned char> bankImage = imageHeader('7');
+    {
+        auto author = load();
+        ASSERT_NE(author, nullptr);
+        const std::vector<unsigned char> chunk = chunkOf(*author);
+        bankImage.insert(bankImage.end(), chunk.begin() + kChunkHeaderSize, chunk.end());
+    }
+    const float hostile[] = {std::nanf(""), INFINITY, -INFINITY, 1.6e22f, -2.0f, 3.0f};
+    const std::size_t recordSize = static_cast<std::size_t>(kNameLength + 4 * product.parameterCount);
+    for (int32_t preset = 0; preset < product.presetCount; ++preset)
+        for (int32_t index = 0; index < product.parameterCount; ++index)
+            std::memcpy(bankImage.data() + 5 + static_cast<std::size_t>(preset) * recordSize + kNameLength +
+                            4 * static_cast<std::size_t>(index),
+                        &hostile[static_cast<std::size_t>(preset + index) % std::size(hostile)], 4);
+    store("DefaultBank", bankImage);
+
+    auto host = load();
+    ASSERT_NE(host, nullptr);
+    for (int32_t index = 0; index < product.parameterCount; ++index) {
+        const float value = host->getParameter(index);
+        EXPECT_TRUE(value >= 0.0f && value <= 1.0f) << index << ": " << value;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Products, StoredDefaultsTest, ::testing::ValuesIn(allProducts()), productName);

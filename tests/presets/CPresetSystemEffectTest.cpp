@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstring>
+#include <iterator>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -242,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedChunk{"tooFewPresets", 0, [](Bytes& c) { putWord(c, 8, kPresets - 1); }, false, -1}),
     [](const auto& param) { return std::string(param.param.what); });
 
-TEST_F(PresetSystemTest, ChunkWithForeignCurrentIndexReplacesTheBankButKeepsTheCurrentPreset)
+TEST_F(PresetSystemTest, ChunkWithForeignCurrentIndexReplacesTheBankKeepsTheIndexAndPlaysTheNewPreset)
 {
     editBank();
     const Bytes source = bankOf(*effect);
@@ -250,12 +253,57 @@ TEST_F(PresetSystemTest, ChunkWithForeignCurrentIndexReplacesTheBankButKeepsTheC
         Bytes chunk = chunkOf(*effect);
         putWord(chunk, 12, storedIndex);
         auto other = freshEffect();
-        other->selectPreset(2);
+        other->selectPreset(5);  // the edited preset of the source bank
         other->engineCalls.clear();
         EXPECT_EQ(other->setChunk(chunk.data(), kChunkSize, false), 0) << storedIndex;
         EXPECT_EQ(bankOf(*other), source) << storedIndex;
-        EXPECT_EQ(other->currentPresetIndex(), 2) << storedIndex;
-        EXPECT_TRUE(other->engineCalls.empty()) << storedIndex;
+        EXPECT_EQ(other->currentPresetIndex(), 5) << storedIndex;
+        // The engine plays preset 5 as the new bank holds it, so what the
+        // host reads and saves next is what is heard.
+        ASSERT_EQ(other->engineCalls.size(), static_cast<std::size_t>(kParameters)) << storedIndex;
+        for (int32_t index = 0; index < kParameters; ++index)
+            EXPECT_EQ(other->engineValues[index], effect->presetValue(5, index))
+                << storedIndex << " " << index;
+        EXPECT_EQ(other->engineValues[kDrive], 0.125f);
+        const Bytes saved = chunkOf(*other);
+        EXPECT_EQ(wordAt(saved, 12), 5);
+        EXPECT_TRUE(std::equal(saved.begin() + 32, saved.end(), source.begin())) << storedIndex;
+    }
+}
+
+TEST_F(PresetSystemTest, ChunkValuesAreTakenAsNormalisedValuesInEverySlot)
+{
+    struct Case {
+        float stored;
+        float taken;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    const Case cases[] = {{nan, 0.0f},     {-nan, 0.0f},       {infinity, 0.0f}, {-infinity, 0.0f},
+                          {1.6e22f, 1.0f}, {1.0000001f, 1.0f}, {-0.5f, 0.0f},    {-0.0f, 0.0f},
+                          {0.25f, 0.25f},  {1.0f, 1.0f},       {1e-40f, 1e-40f}};
+    Bytes chunk = chunkOf(*effect);
+    // Case c lands in every preset at parameter c, and also in the last
+    // slot, which drives nothing in the real products.
+    for (int32_t preset = 0; preset < kPresets; ++preset) {
+        const std::size_t record = 32 + static_cast<std::size_t>(preset * kRecordSize) + 24;
+        for (std::size_t c = 0; c < std::size(cases); ++c)
+            std::memcpy(chunk.data() + record + 4 * c, &cases[c].stored, 4);
+        std::memcpy(chunk.data() + record + 4 * (kParameters - 1), &cases[preset % std::size(cases)].stored,
+                    4);
+    }
+    for (const bool foreignOrder : {false, true}) {
+        auto other = freshEffect();
+        Bytes given = foreignOrder ? byteReversed(chunk) : chunk;
+        ASSERT_EQ(other->setChunk(given.data(), kChunkSize, false), 0);
+        for (int32_t preset = 0; preset < kPresets; ++preset) {
+            for (std::size_t c = 0; c < std::size(cases); ++c) {
+                const float value = other->presetValue(preset, static_cast<int32_t>(c));
+                EXPECT_EQ(std::bit_cast<uint32_t>(value), std::bit_cast<uint32_t>(cases[c].taken))
+                    << foreignOrder << " preset " << preset << " case " << c;
+            }
+            EXPECT_EQ(other->presetValue(preset, kParameters - 1), cases[preset % std::size(cases)].taken);
+        }
     }
 }
 

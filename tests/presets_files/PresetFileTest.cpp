@@ -123,6 +123,7 @@ TEST_F(PresetFileTest, ForeignOrderFilesLoadPlainlyAndEndianReversed)
     ASSERT_TRUE(targetEditor.loadPresetFile(true));
     Bytes asStored = record;
     reverseRecordValues(asStored.data(), 42);
+    normaliseRecordValues(asStored.data(), 42);
     EXPECT_EQ(presetRecord(target, 0), asStored);
 
     targetChooser.answer(bankPath);

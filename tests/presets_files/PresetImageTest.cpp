@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <limits>
 
 #include "host/VstAbi.h"
 #include "presets/PresetImage.h"
@@ -132,8 +135,10 @@ TEST_P(ByteOrderTest, PresetValuesFollowTheImageOrderAndTheUsersChoice)
     const Bytes image = order.foreignImage ? foreignOrder(native, 42, 1) : native;
 
     Bytes expected = presetRecord(source, 4);
-    if (order.valuesSwapped)
+    if (order.valuesSwapped) {
         reverseRecordValues(expected.data(), 42);
+        normaliseRecordValues(expected.data(), 42);
+    }
 
     Product target(kAmbermill2);
     ASSERT_TRUE(target.presetEditor()->presetFromImage(image.data(), image.size(), order.reversedLoad));
@@ -268,6 +273,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefusalTest,
                                            RefusalCase{"EmptyBank", true, nothing},
                                            RefusalCase{"GarbageBank", true, garbage}),
                          [](const auto& caseInfo) { return std::string(caseInfo.param.label); });
+
+TEST_F(PresetTestFixture, ImageValuesAreTakenAsNormalisedValues)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    const float stored[] = {nan, infinity, -infinity, 1.6e22f, -0.25f, 1.5f, 0.5f, -0.0f};
+    const float taken[] = {0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.5f, 0.0f};
+
+    Product source(kPebblemill);
+    Bytes preset = presetImage(source);
+    Bytes bank = bankImage(source);
+    const std::size_t recordSize = 24 + 4 * 22;
+    for (std::size_t c = 0; c < std::size(stored); ++c) {
+        std::memcpy(preset.data() + 29 + 4 * c, &stored[c], 4);
+        // In the bank, case c lands in the last slot of preset c.
+        std::memcpy(bank.data() + 5 + c * recordSize + 24 + 4 * 21, &stored[c], 4);
+    }
+
+    Product target(kPebblemill);
+    ASSERT_TRUE(target.presetEditor()->bankFromImage(bank.data(), bank.size(), false));
+    for (std::size_t c = 0; c < std::size(stored); ++c)
+        EXPECT_EQ(std::bit_cast<uint32_t>(target.presetValue(static_cast<int32_t>(c), 21)),
+                  std::bit_cast<uint32_t>(taken[c]))
+            << c;
+    ASSERT_TRUE(target.presetEditor()->presetFromImage(preset.data(), preset.size(), false));
+    for (std::size_t c = 0; c < std::size(stored); ++c) {
+        EXPECT_EQ(std::bit_cast<uint32_t>(target.presetValue(0, static_cast<int32_t>(c))),
+                  std::bit_cast<uint32_t>(taken[c]))
+            << c;
+        EXPECT_EQ(target.engine[c], taken[c]) << c;
+    }
+}
 
 TEST_F(PresetTestFixture, ShortImageReadsAsZeroFilled)
 {

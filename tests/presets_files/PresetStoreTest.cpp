@@ -112,12 +112,11 @@ struct StoredValueCase {
     const char* label;
     const char* valueName;
     Bytes (*make)(const Bytes& goodPreset, const Bytes& goodBank);
-    bool presetZeroFilled;  // loaded, with the missing tail read as zero
 };
 
 class BadStoredValueTest : public PresetTestFixture, public ::testing::WithParamInterface<StoredValueCase> {};
 
-TEST_P(BadStoredValueTest, IsRefusedOrZeroFilled)
+TEST_P(BadStoredValueTest, IsRefusedLikeAMissingValue)
 {
     const StoredValueCase& stored = GetParam();
     Bytes goodPreset, goodBank;
@@ -132,13 +131,7 @@ TEST_P(BadStoredValueTest, IsRefusedOrZeroFilled)
     ASSERT_TRUE(key.set(stored.valueName, value.data(), value.size()));
 
     Product product(kAmbermill2);
-    Bytes expected = factoryBank(kAmbermill2);
-    if (stored.presetZeroFilled) {
-        Bytes record(goodPreset.begin() + 5, goodPreset.end());
-        std::fill(record.begin() + (value.size() - 5), record.end(), 0);
-        std::copy(record.begin(), record.end(), expected.begin());
-    }
-    EXPECT_EQ(bankBytes(product), expected);
+    EXPECT_EQ(bankBytes(product), factoryBank(kAmbermill2));
     EXPECT_EQ(product.currentPresetIndex(), 0);
 }
 
@@ -155,6 +148,10 @@ Bytes oversizedBank(const Bytes&, const Bytes& bank)
     return value;
 }
 Bytes truncatedBank(const Bytes&, const Bytes& bank) { return Bytes(bank.begin(), bank.begin() + 4); }
+// Just the ID and the bank marker: read into the front of a zeroed buffer it
+// would blank every preset of every new instance.
+Bytes headerOnlyBank(const Bytes&, const Bytes& bank) { return Bytes(bank.begin(), bank.begin() + 5); }
+Bytes bankShortByOneByte(const Bytes&, const Bytes& bank) { return Bytes(bank.begin(), bank.end() - 1); }
 Bytes truncatedPreset(const Bytes& preset, const Bytes&)
 {
     return Bytes(preset.begin(), preset.begin() + 150);
@@ -178,14 +175,16 @@ Bytes garbageValue(const Bytes& preset, const Bytes&)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadStoredValueTest,
-    ::testing::Values(StoredValueCase{"OversizedPreset", "DefaultPreset", oversizedPreset, false},
-                      StoredValueCase{"OversizedBank", "DefaultBank", oversizedBank, false},
-                      StoredValueCase{"TruncatedBank", "DefaultBank", truncatedBank, false},
-                      StoredValueCase{"OtherProductsPreset", "DefaultPreset", pebblemillPreset, false},
-                      StoredValueCase{"BankMarkerInPresetValue", "DefaultPreset", bankInPresetValue, false},
-                      StoredValueCase{"PresetMarkerInBankValue", "DefaultBank", presetInBankValue, false},
-                      StoredValueCase{"GarbagePreset", "DefaultPreset", garbageValue, false},
-                      StoredValueCase{"TruncatedPreset", "DefaultPreset", truncatedPreset, true}),
+    ::testing::Values(StoredValueCase{"OversizedPreset", "DefaultPreset", oversizedPreset},
+                      StoredValueCase{"OversizedBank", "DefaultBank", oversizedBank},
+                      StoredValueCase{"TruncatedBank", "DefaultBank", truncatedBank},
+                      StoredValueCase{"OtherProductsPreset", "DefaultPreset", pebblemillPreset},
+                      StoredValueCase{"BankMarkerInPresetValue", "DefaultPreset", bankInPresetValue},
+                      StoredValueCase{"PresetMarkerInBankValue", "DefaultBank", presetInBankValue},
+                      StoredValueCase{"GarbagePreset", "DefaultPreset", garbageValue},
+                      StoredValueCase{"HeaderOnlyBank", "DefaultBank", headerOnlyBank},
+                      StoredValueCase{"BankShortByOneByte", "DefaultBank", bankShortByOneByte},
+                      StoredValueCase{"TruncatedPreset", "DefaultPreset", truncatedPreset}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.label); });
 
 TEST_F(PresetStoreTest, FolderStateSurvivesDestructionAndTheLastDestroyedWins)

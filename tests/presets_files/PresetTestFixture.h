@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -145,6 +147,19 @@ inline void reverseRecordValues(unsigned char* record, int32_t parameterCount)
         unsigned char* word = record + 24 + 4 * index;
         std::swap(word[0], word[3]);
         std::swap(word[1], word[2]);
+    }
+}
+
+// What the bank makes of a record's values: not-a-number and infinities 0,
+// everything else held inside 0..1.
+inline void normaliseRecordValues(unsigned char* record, int32_t parameterCount)
+{
+    for (int32_t index = 0; index < parameterCount; ++index) {
+        unsigned char* word = record + 24 + 4 * index;
+        float value;
+        std::memcpy(&value, word, 4);
+        value = std::isfinite(value) && value > 0.0f ? std::min(value, 1.0f) : 0.0f;
+        std::memcpy(word, &value, 4);
     }
 }
 
