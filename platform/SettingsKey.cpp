@@ -1,5 +1,6 @@
 #include "platform/SettingsKey.h"
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cerrno>
@@ -8,9 +9,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
+
+#include "platform/DiskSync.h"
 
 namespace qel {
 
@@ -138,6 +144,24 @@ bool readAll(int fd, unsigned char* buffer, std::size_t capacity, std::size_t& s
     }
 }
 
+constexpr const char* kTemporaryPrefix = ".qel-tmp.";
+
+bool readExactly(int fd, unsigned char* buffer, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t got = ::read(fd, buffer, size);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return false;
+        }
+        buffer += got;
+        size -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
 // A temporary name no other thread or process picks at the same moment: the
 // process and thread ids, plus a counter for retries and for a stale file of
 // a crashed process whose ids were reused.
@@ -146,9 +170,49 @@ bool makeTemporaryName(char* out, std::size_t outSize, const char* folder, unsig
     static std::atomic<unsigned> counter{0};
     const unsigned serial = counter.fetch_add(1, std::memory_order_relaxed);
     const int length =
-        std::snprintf(out, outSize, "%s/.qel-tmp.%ld.%ld.%u.%u", folder, static_cast<long>(::getpid()),
-                      static_cast<long>(::gettid()), serial, attempt);
+        std::snprintf(out, outSize, "%s/%s%ld.%ld.%u.%u", folder, kTemporaryPrefix,
+                      static_cast<long>(::getpid()), static_cast<long>(::gettid()), serial, attempt);
     return length > 0 && static_cast<std::size_t>(length) < outSize;
+}
+
+// Exactly the names makeTemporaryName makes: the prefix and four dot-separated
+// decimal numbers. Nothing else in the folder is ever touched.
+bool isTemporaryName(const char* name)
+{
+    const std::size_t prefixLength = std::strlen(kTemporaryPrefix);
+    if (std::strncmp(name, kTemporaryPrefix, prefixLength) != 0) {
+        return false;
+    }
+    const char* cursor = name + prefixLength;
+    for (int number = 0; number < 4; ++number) {
+        if (number > 0 && *cursor++ != '.') {
+            return false;
+        }
+        const char* digits = cursor;
+        while (*cursor >= '0' && *cursor <= '9') {
+            ++cursor;
+        }
+        if (cursor == digits || cursor - digits > 20) {
+            return false;
+        }
+    }
+    return *cursor == '\0';
+}
+
+// A writer holds its temporary file for a few milliseconds, a few hundred
+// under heavy load. One that nobody holds a lock on and that is older than
+// this was left by a writer that died. Where the file system has no locks,
+// only age can tell, and then a much longer wait is asked for.
+constexpr time_t kAbandonedAfterSeconds = 5;
+constexpr time_t kAbandonedWithoutLocksAfterSeconds = 3600;
+
+bool isOlderThan(const struct stat& info, time_t seconds)
+{
+    struct timespec now {};
+    if (::clock_gettime(CLOCK_REALTIME, &now) != 0) {
+        return false;
+    }
+    return now.tv_sec - info.st_mtim.tv_sec >= seconds;
 }
 
 }  // namespace
@@ -182,10 +246,102 @@ SettingsKey SettingsKey::open(const char* subKey, bool create)
         return key;
     }
     std::memcpy(key.folder_, path, static_cast<std::size_t>(length) + 1);
+    key.removeAbandonedTemporaryFiles();
     return key;
 }
 
+SettingsKey::~SettingsKey()
+{
+    // One folder sync for every value replaced through this key: the values
+    // are already in place, so a failure here undoes nothing.
+    if (folderSyncPending_) {
+        syncFolderToDisk(folder_);
+    }
+}
+
+SettingsKey::SettingsKey(SettingsKey&& other) noexcept : folderSyncPending_(other.folderSyncPending_)
+{
+    std::memcpy(folder_, other.folder_, sizeof folder_);
+    other.folder_[0] = '\0';
+    other.folderSyncPending_ = false;
+}
+
+SettingsKey& SettingsKey::operator=(SettingsKey&& other) noexcept
+{
+    if (this != &other) {
+        if (folderSyncPending_) {
+            syncFolderToDisk(folder_);
+        }
+        std::memcpy(folder_, other.folder_, sizeof folder_);
+        folderSyncPending_ = other.folderSyncPending_;
+        other.folder_[0] = '\0';
+        other.folderSyncPending_ = false;
+    }
+    return *this;
+}
+
 bool SettingsKey::isOpen() const { return folder_[0] != '\0'; }
+
+void SettingsKey::removeAbandonedTemporaryFiles() const
+{
+    DIR* folder = ::opendir(folder_);
+    if (folder == nullptr) {
+        return;
+    }
+    const int folderFd = ::dirfd(folder);
+    while (const struct dirent* entry = ::readdir(folder)) {
+        if (!isTemporaryName(entry->d_name)) {
+            continue;
+        }
+        const int fd =
+            ::openat(folderFd, entry->d_name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) {
+            continue;
+        }
+        struct stat info {};
+        bool abandoned = false;
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+                abandoned = isOlderThan(info, kAbandonedAfterSeconds);
+            } else if (errno != EWOULDBLOCK) {
+                abandoned = isOlderThan(info, kAbandonedWithoutLocksAfterSeconds);
+            }
+        }
+        // Only the file just examined: if the name meanwhile leads to another
+        // file (another cleaner removed ours and a writer reused the name),
+        // that one is left alone.
+        struct stat now {};
+        if (abandoned && ::fstatat(folderFd, entry->d_name, &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+            now.st_dev == info.st_dev && now.st_ino == info.st_ino) {
+            ::unlinkat(folderFd, entry->d_name, 0);
+        }
+        ::close(fd);  // releases the lock
+    }
+    ::closedir(folder);
+}
+
+bool SettingsKey::holdsExactly(const char* path, const void* data, std::size_t size) const
+{
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat info {};
+    bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                static_cast<unsigned long long>(info.st_size) == size;
+    if (same && size > 0) {
+        unsigned char stored[4096];
+        const auto* wanted = static_cast<const unsigned char*>(data);
+        std::size_t compared = 0;
+        while (same && compared < size) {
+            const std::size_t chunk = std::min(sizeof stored, size - compared);
+            same = readExactly(fd, stored, chunk) && std::memcmp(stored, wanted + compared, chunk) == 0;
+            compared += chunk;
+        }
+    }
+    ::close(fd);
+    return same;
+}
 
 bool SettingsKey::composePath(const char* name, char* out, std::size_t outSize) const
 {
@@ -244,6 +400,10 @@ bool SettingsKey::set(const char* valueName, const void* data, std::size_t size)
     if (!composePath(valueName, target, sizeof target)) {
         return false;
     }
+    // Most values written at shutdown are what was read at start-up.
+    if (holdsExactly(target, data, size)) {
+        return true;
+    }
 
     char temporary[PATH_MAX];
     int fd = -1;
@@ -259,25 +419,27 @@ bool SettingsKey::set(const char* valueName, const void* data, std::size_t size)
     if (fd < 0) {
         return false;
     }
+    // Held until the file is renamed or removed: tells the next instance
+    // that opens the key that this file is not abandoned. Where there are no
+    // locks the write goes ahead all the same.
+    ::flock(fd, LOCK_EX | LOCK_NB);
 
     // The bytes must be on disk before the rename makes them the value, or a
     // power cut could leave an empty file under the value's name.
-    bool ok = writeAll(fd, static_cast<const unsigned char*>(data), size) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
+    bool ok = writeAll(fd, static_cast<const unsigned char*>(data), size) && syncToDisk(fd);
     ok = ok && ::rename(temporary, target) == 0;
     if (!ok) {
         ::unlink(temporary);
-        return false;
     }
-
-    // Make the rename itself durable; the value is already in place, so a
-    // failure here does not undo the write.
-    const int folderFd = ::open(folder_, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) {
-        ::fsync(folderFd);
-        ::close(folderFd);
+    // Closed only now, so the lock covers the file's whole life under its
+    // temporary name; its bytes were synced, so closing has nothing to report.
+    ::close(fd);
+    if (ok) {
+        // The rename itself becomes durable with the folder sync when the key
+        // is closed.
+        folderSyncPending_ = true;
     }
-    return true;
+    return ok;
 }
 
 bool SettingsKey::setString(const char* valueName, const char* text)

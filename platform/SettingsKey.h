@@ -5,6 +5,17 @@
 // renamed over the old value, so readers (this instance or another process)
 // see either the old value or the new one, never a mixture.
 //
+// Shutdown runs on the host's interface thread, often for many instances in
+// a row, so writes are kept cheap: a value whose stored bytes are already
+// the same is not written again, and the folder is synced once, when the key
+// is closed, however many values were replaced through it.
+//
+// Temporary files of a writer that was killed before its rename are removed
+// by the next open of the key: only files under the store's own temporary
+// name, only when no writer holds them any more (every writer holds a lock
+// on its temporary file until the rename) and only once they are a few
+// seconds old, so a writer that has just created its file is never raced.
+//
 // Called from the user-interface thread (construction, destruction, preset
 // strip); never from the audio thread: every call does file-system work.
 #pragma once
@@ -25,6 +36,13 @@ public:
     // isOpen() == false, reads as empty and refuses writes.
     static SettingsKey open(const char* subKey, bool create);
 
+    // Closing syncs the folder when values were replaced through this key.
+    ~SettingsKey();
+    SettingsKey(SettingsKey&& other) noexcept;
+    SettingsKey& operator=(SettingsKey&& other) noexcept;
+    SettingsKey(const SettingsKey&) = delete;
+    SettingsKey& operator=(const SettingsKey&) = delete;
+
     bool isOpen() const;
 
     // Zeroes buffer[0..capacity) then reads the value into its front. Returns
@@ -35,6 +53,7 @@ public:
 
     // Binary value, replaced atomically. Returns false on any failure, in which
     // case the stored value is unchanged and no temporary file is left behind.
+    // A value that already holds exactly these bytes is left as it is.
     bool set(const char* valueName, const void* data, std::size_t size);
 
     // String value: its UTF-8 bytes without a terminator.
@@ -61,9 +80,13 @@ private:
 
     // Writes folder_ + '/' + name into out; false when it would not fit.
     bool composePath(const char* name, char* out, std::size_t outSize) const;
+    bool holdsExactly(const char* path, const void* data, std::size_t size) const;
+    void removeAbandonedTemporaryFiles() const;
 
     // The key's folder, absolute, without a trailing '/'; empty when not open.
     char folder_[PATH_MAX] = {};
+    // A value was renamed into the folder since the last folder sync.
+    bool folderSyncPending_ = false;
 };
 
 }  // namespace qel

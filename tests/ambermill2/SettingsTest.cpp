@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "AmbermillTestSupport.h"
+#include "platform/DiskSync.h"
 #include "platform/SettingsKey.h"
 
 namespace qel::test {
@@ -73,6 +74,31 @@ TEST_F(Ambermill2ControlTest, SettingsAreWrittenAtDestructionAndReadByTheNextIns
     EXPECT_FLOAT_EQ(second.getParameter(46), 0.9f);
     EXPECT_DOUBLE_EQ(second.controls().overThreshold, 10.0);
     EXPECT_EQ(displayOf(second, 48), " Circular ");
+}
+
+TEST_F(Ambermill2ControlTest, ClosingWritesAndSyncsOnlyWhatChanged)
+{
+    // The first instance ever stores its six settings and three folder
+    // strings: one sync per value and one per key it wrote through.
+    make();
+    uint64_t start = diskSyncCount();
+    destroy();
+    EXPECT_LE(diskSyncCount() - start, 9u + 2u);
+
+    // A session of instances that change nothing costs the disk nothing.
+    for (int instance = 0; instance < 3; ++instance) {
+        make();
+        start = diskSyncCount();
+        destroy();
+        EXPECT_EQ(diskSyncCount() - start, 0u) << instance;
+    }
+
+    // One changed setting: its file and its folder.
+    make().setParameter(45, 0.125f);
+    start = diskSyncCount();
+    destroy();
+    EXPECT_EQ(diskSyncCount() - start, 2u);
+    EXPECT_FLOAT_EQ(storedSetting("ppmintegration"), 0.125f);
 }
 
 TEST_F(Ambermill2ControlTest, TheOverThresholdIsStoredQuantised)

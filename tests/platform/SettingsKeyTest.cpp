@@ -13,11 +13,18 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
+
+#include "platform/DiskSync.h"
 
 namespace fs = std::filesystem;
 using qel::SettingsKey;
@@ -466,3 +473,131 @@ TEST_F(SettingsKeyTest, ConcurrentWritersNeverLeaveAMixedValue)
 }
 
 }  // namespace
+
+TEST_F(SettingsKeyTest, OnlyChangedValuesAreWrittenAndTheFolderIsSyncedOncePerKey)
+{
+    {
+        SettingsKey key = SettingsKey::open("Ambermill20", true);
+        ASSERT_TRUE(key.setString("CurrDir", "/music/presets/"));
+        ASSERT_TRUE(key.setString("CurrBank", "all.qeb"));
+    }
+    const fs::path value = keyFolder() / "CurrDir";
+    struct stat before {};
+    ASSERT_EQ(::stat(value.c_str(), &before), 0);
+
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, std::string>> writes;
+        uint64_t syncs;  // one per replaced value, plus one folder sync if any
+    };
+    const Case cases[] = {
+        {"nothing changed", {{"CurrDir", "/music/presets/"}, {"CurrBank", "all.qeb"}}, 0},
+        {"one of two changed", {{"CurrDir", "/music/presets/"}, {"CurrBank", "other.qeb"}}, 2},
+        {"three changed", {{"CurrDir", "/x/"}, {"CurrBank", "a"}, {"CurrPreset", "b"}}, 4},
+        {"same length, other bytes", {{"CurrDir", "/y/"}}, 2},
+        {"longer, same start", {{"CurrDir", "/y/z"}}, 2},
+        {"empty", {{"CurrDir", ""}}, 2},
+        {"empty again", {{"CurrDir", ""}}, 0},
+    };
+    for (const Case& test : cases) {
+        const uint64_t start = qel::diskSyncCount();
+        {
+            SettingsKey key = SettingsKey::open("Ambermill20", true);
+            for (const auto& [name, text] : test.writes) {
+                EXPECT_TRUE(key.setString(name, text.c_str())) << test.what;
+            }
+            for (const auto& [name, text] : test.writes) {
+                EXPECT_EQ(queryString(key, name), text) << test.what;
+            }
+        }
+        EXPECT_EQ(qel::diskSyncCount() - start, test.syncs) << test.what;
+        if (&test == &cases[0]) {
+            struct stat after {};
+            ASSERT_EQ(::stat(value.c_str(), &after), 0);
+            EXPECT_EQ(after.st_ino, before.st_ino) << "an unchanged value is not replaced";
+        }
+    }
+}
+
+// A temporary file as a writer leaves it, with its modification time moved
+// into the past by secondsOld.
+void plantTemporaryFile(const fs::path& path, int secondsOld)
+{
+    std::ofstream(path) << "half a value";
+    struct timespec times[2] = {};
+    ::clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= secondsOld;
+    times[1] = times[0];
+    ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
+
+TEST_F(SettingsKeyTest, OpeningTheKeyRemovesOnlyAbandonedTemporaryFiles)
+{
+    {
+        SettingsKey created = SettingsKey::open("Ambermill20", true);
+    }
+    const fs::path folder = keyFolder();
+    plantTemporaryFile(folder / ".qel-tmp.4242.4243.0.0", 60);   // old, nobody holds it
+    plantTemporaryFile(folder / ".qel-tmp.4242.4243.1.0", 1);    // a writer may have just made it
+    plantTemporaryFile(folder / ".qel-tmp.4242.4243.2.0x", 60);  // not a name the store makes
+    plantTemporaryFile(folder / ".qel-tmp.4242.4243.3", 60);     // nor this
+    plantTemporaryFile(folder / "qel-tmp.4242.4243.4.0", 60);    // nor this
+    plantTemporaryFile(folder / "DefaultBank", 60);              // a value
+    fs::create_directory(folder / ".qel-tmp.1.1.1.1");           // a folder, not a file
+    plantTemporaryFile(root_ / "elsewhere", 60);
+    fs::create_symlink(root_ / "elsewhere", folder / ".qel-tmp.2.2.2.2");
+    // Held by a live writer: locked, however old.
+    plantTemporaryFile(folder / ".qel-tmp.4242.4243.5.0", 60);
+    const int held = ::open((folder / ".qel-tmp.4242.4243.5.0").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    const SettingsKey key = SettingsKey::open("Ambermill20", false);
+    ASSERT_TRUE(key.isOpen());
+    EXPECT_EQ(folderEntries(folder),
+              (std::vector<std::string>{".qel-tmp.1.1.1.1", ".qel-tmp.2.2.2.2", ".qel-tmp.4242.4243.1.0",
+                                        ".qel-tmp.4242.4243.2.0x", ".qel-tmp.4242.4243.3",
+                                        ".qel-tmp.4242.4243.5.0", "DefaultBank", "qel-tmp.4242.4243.4.0"}));
+    EXPECT_TRUE(fs::exists(root_ / "elsewhere"));
+    ::close(held);
+}
+
+TEST_F(SettingsKeyTest, TemporaryFileOfAWriterThatDiedIsRemovedByTheNextOpen)
+{
+    {
+        SettingsKey created = SettingsKey::open("Ambermill20", true);
+    }
+    const fs::path temporary = keyFolder() / ".qel-tmp.777.777.0.0";
+    plantTemporaryFile(temporary, 60);
+
+    // Another process is still writing: it holds the lock.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        const int fd = ::open(temporary.c_str(), O_RDWR);
+        const char done = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+        (void)::write(ready[1], &done, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char done = 0;
+    ASSERT_EQ(::read(ready[0], &done, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ASSERT_EQ(done, 'y');
+
+    {
+        const SettingsKey whileWriting = SettingsKey::open("Ambermill20", false);
+    }
+    EXPECT_TRUE(fs::exists(temporary));
+
+    // The writer is killed before its rename.
+    ::kill(writer, SIGKILL);
+    ::waitpid(writer, nullptr, 0);
+    {
+        const SettingsKey afterwards = SettingsKey::open("Ambermill20", false);
+    }
+    EXPECT_FALSE(fs::exists(temporary));
+}
