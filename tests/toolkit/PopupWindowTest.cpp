@@ -145,8 +145,8 @@ TEST_F(PopupWindowTest, OpensAsAnOverrideRedirectTopLevelWindowDrawnWhole)
 
     closePopup(popup);
     EXPECT_FALSE(popupContent.attached);
-    XSync(host->connection(), False);
-    EXPECT_FALSE(placementOf(host->connection(), window, placement));
+    // Our connection's requests reach the server on their own time.
+    EXPECT_TRUE(waitFor([&] { return !placementOf(host->connection(), window, placement); }));
     EXPECT_EQ(HostWindow::errorsSeen(), 0);
 }
 
@@ -208,6 +208,8 @@ TEST_F(PopupWindowTest, StaysOnTheScreen)
     EXPECT_DOUBLE_EQ(popup->area().left, placement.x - editorX);
     EXPECT_DOUBLE_EQ(popup->area().top, placement.y - editorY);
     EXPECT_DOUBLE_EQ(popup->area().bottom - popup->area().top, placement.height);
+    // The loop thread pumps the popup's events: it goes under the lock.
+    closePopup(popup);
 }
 
 TEST_F(PopupWindowTest, GoesDarkWhenTheEditorClosesFirst)
@@ -219,8 +221,8 @@ TEST_F(PopupWindowTest, GoesDarkWhenTheEditorClosesFirst)
     session.reset();
     EXPECT_FALSE(popupContent.attached);
     Placement placement;
-    XSync(host->connection(), False);
-    EXPECT_FALSE(placementOf(host->connection(), window, placement));
+    // Our connection's requests reach the server on their own time.
+    EXPECT_TRUE(waitFor([&] { return !placementOf(host->connection(), window, placement); }));
     popup->invalidate(ContentRect{0.0, 0.0, 10.0, 10.0});
     popup.reset();
     EXPECT_EQ(HostWindow::errorsSeen(), 0);
