@@ -11,7 +11,8 @@ using namespace VSTGUI;
 CAnimKnob3::CAnimKnob3(const CRect& rect, CControlListener* controlListener, int32_t controlTag,
                        int32_t frameCount, int32_t columnWidthPx, int32_t frameHeightPx, CBitmap* bitmap,
                        const CPoint& offset)
-    : CAnimKnob(rect, controlListener, controlTag, frameCount, static_cast<CCoord>(frameHeightPx), bitmap, offset),
+    : CAnimKnob(rect, controlListener, controlTag, frameCount, static_cast<CCoord>(frameHeightPx), bitmap,
+                offset),
       columnWidth(columnWidthPx),
       stripHeight(bitmap != nullptr ? static_cast<int32_t>(bitmap->getHeight()) : 0),
       framesPerColumn(frameHeightPx > 0 ? stripHeight / frameHeightPx : 0)
@@ -22,7 +23,8 @@ PixelOffset CAnimKnob3::currentSourceOffset() const
 {
     const float range = maxValue - minValue;
     const float normalized = range != 0.0f ? (getValue() - minValue) / range : 0.0f;
-    const MultiColumnStrip strip{subPixmaps, static_cast<int32_t>(heightOfOneImage), stripHeight, columnWidth};
+    const MultiColumnStrip strip{subPixmaps, static_cast<int32_t>(heightOfOneImage), stripHeight,
+                                 columnWidth};
     return multiColumnSourceOffset(strip, normalized > 1.0f ? 1.0f : normalized);
 }
 

@@ -8,15 +8,11 @@ namespace qel {
 
 using namespace VSTGUI;
 
-CCounter::CCounter(const CRect& rect, CControlListener* controlListener, int32_t controlTag, float initialValue,
-                   int32_t mode, int32_t glyphOriginX, int32_t glyphOriginY, int32_t glyphWidthPx,
-                   int32_t glyphHeightPx, CBitmap* glyphStrip)
-    : CControl(rect, controlListener, controlTag, glyphStrip),
-      displayMode(mode),
-      originX(glyphOriginX),
-      originY(glyphOriginY),
-      glyphWidth(glyphWidthPx),
-      glyphHeight(glyphHeightPx)
+CCounter::CCounter(const CRect& rect, CControlListener* controlListener, int32_t controlTag,
+                   float initialValue, int32_t mode, int32_t glyphOriginX, int32_t glyphOriginY,
+                   int32_t glyphWidthPx, int32_t glyphHeightPx, CBitmap* glyphStrip)
+    : CControl(rect, controlListener, controlTag, glyphStrip), displayMode(mode), originX(glyphOriginX),
+      originY(glyphOriginY), glyphWidth(glyphWidthPx), glyphHeight(glyphHeightPx)
 {
     glyphs.fill(kGlyphBlank);
     setValue(initialValue);
@@ -50,8 +46,8 @@ bool CCounter::isTypeOf(const char* name) const
 
 CCounter* CCounter::newCopy() const
 {
-    auto* copy = new CCounter(size, listener, tag, 0.0f, displayMode, originX, originY, glyphWidth, glyphHeight,
-                              background);
+    auto* copy = new CCounter(size, listener, tag, 0.0f, displayMode, originX, originY, glyphWidth,
+                              glyphHeight, background);
     copy->setValue(getValue());
     copy->glyphs = glyphs;
     return copy;

@@ -11,9 +11,7 @@ using namespace VSTGUI;
 
 CMovieLED::CMovieLED(const CRect& rect, CControlListener* controlListener, int32_t controlTag, int32_t frames,
                      int32_t frameHeightPx, CBitmap* bitmap, const CPoint& offset)
-    : CControl(rect, controlListener, controlTag, bitmap),
-      frameCount(frames),
-      frameHeight(frameHeightPx),
+    : CControl(rect, controlListener, controlTag, bitmap), frameCount(frames), frameHeight(frameHeightPx),
       stripOffset(offset)
 {
     setValue(0.0f);

@@ -20,7 +20,8 @@ public:
     float shownLevel() const { return levelShown; }
 
     void draw(VSTGUI::CDrawContext* context) override;
-    VSTGUI::CMouseEventResult onMouseDown(VSTGUI::CPoint& where, const VSTGUI::CButtonState& buttons) override;
+    VSTGUI::CMouseEventResult onMouseDown(VSTGUI::CPoint& where,
+                                          const VSTGUI::CButtonState& buttons) override;
     bool isTypeOf(const char* name) const override;
     CMovieLED* newCopy() const;
 

@@ -13,12 +13,8 @@ using namespace VSTGUI;
 CMovieMeter::CMovieMeter(const CRect& rect, CControlListener* controlListener, int32_t controlTag,
                          int32_t frames, int32_t frameHeightPx, CBitmap* bitmap, CBitmap* alternateStrip,
                          const CPoint& offset, int32_t scale)
-    : CControl(rect, controlListener, controlTag, bitmap),
-      frameCount(frames),
-      frameHeight(frameHeightPx),
-      altStrip(alternateStrip),
-      stripOffset(offset),
-      meterScale(scale)
+    : CControl(rect, controlListener, controlTag, bitmap), frameCount(frames), frameHeight(frameHeightPx),
+      altStrip(alternateStrip), stripOffset(offset), meterScale(scale)
 {
     if (altStrip != nullptr)
         altStrip->remember();
@@ -70,8 +66,8 @@ bool CMovieMeter::isTypeOf(const char* name) const
 
 CMovieMeter* CMovieMeter::newCopy() const
 {
-    auto* copy = new CMovieMeter(size, listener, tag, frameCount, frameHeight, background, altStrip, stripOffset,
-                                 meterScale);
+    auto* copy = new CMovieMeter(size, listener, tag, frameCount, frameHeight, background, altStrip,
+                                 stripOffset, meterScale);
     copy->setMin(minValue);
     copy->setMax(maxValue);
     copy->setValue(getValue());

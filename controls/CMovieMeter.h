@@ -11,9 +11,9 @@ namespace qel {
 
 class CMovieMeter : public VSTGUI::CControl {
 public:
-    CMovieMeter(const VSTGUI::CRect& size, VSTGUI::CControlListener* listener, int32_t tag, int32_t frameCount,
-                int32_t frameHeight, VSTGUI::CBitmap* background, VSTGUI::CBitmap* altStrip,
-                const VSTGUI::CPoint& stripOffset, int32_t meterScale);
+    CMovieMeter(const VSTGUI::CRect& size, VSTGUI::CControlListener* listener, int32_t tag,
+                int32_t frameCount, int32_t frameHeight, VSTGUI::CBitmap* background,
+                VSTGUI::CBitmap* altStrip, const VSTGUI::CPoint& stripOffset, int32_t meterScale);
 
     // Stores the face flag (0 the plain face) and has the meter drawn again.
     int32_t setMeterScale(int32_t scale);
@@ -22,7 +22,8 @@ public:
     int32_t currentFrame() const;
 
     void draw(VSTGUI::CDrawContext* context) override;
-    VSTGUI::CMouseEventResult onMouseDown(VSTGUI::CPoint& where, const VSTGUI::CButtonState& buttons) override;
+    VSTGUI::CMouseEventResult onMouseDown(VSTGUI::CPoint& where,
+                                          const VSTGUI::CButtonState& buttons) override;
     bool isTypeOf(const char* name) const override;
     CMovieMeter* newCopy() const;
 

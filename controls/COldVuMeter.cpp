@@ -44,26 +44,21 @@ void drawLine(CDrawContext* context, const NeedleLine& line, CCoord width, const
 }  // namespace
 
 COldVuMeter::COldVuMeter(const CRect& rect, CControlListener* controlListener, int32_t controlTag,
-                         CBitmap* faceBitmap, CBitmap* glassBitmap, const CPoint& lampAt, const CPoint& glassAt,
-                         CBitmap* lamps, const CPoint& needlePivot, float needleStart, float needleEnd)
-    : CControl(rect, controlListener, controlTag),
-      face(faceBitmap),
-      glass(glassBitmap),
-      glassPosition(glassAt),
-      pivot(needlePivot),
-      startRadius(needleStart),
-      endRadius(needleEnd),
-      lampStrip(lamps),
-      lampPosition(lampAt),
-      lampState(kRestLevel)
+                         CBitmap* faceBitmap, CBitmap* glassBitmap, const CPoint& lampAt,
+                         const CPoint& glassAt, CBitmap* lamps, const CPoint& needlePivot, float needleStart,
+                         float needleEnd)
+    : CControl(rect, controlListener, controlTag), face(faceBitmap), glass(glassBitmap),
+      glassPosition(glassAt), pivot(needlePivot), startRadius(needleStart), endRadius(needleEnd),
+      lampStrip(lamps), lampPosition(lampAt), lampState(kRestLevel)
 {
     rememberBitmap(face);
     rememberBitmap(glass);
     rememberBitmap(lampStrip);
     const CCoord faceLeft = std::trunc(rect.left);
     const CCoord faceTop = std::trunc(rect.top);
-    faceRect = face != nullptr ? CRect(faceLeft, faceTop, faceLeft + face->getWidth(), faceTop + face->getHeight())
-                               : CRect(faceLeft, faceTop, faceLeft, faceTop);
+    faceRect = face != nullptr
+                   ? CRect(faceLeft, faceTop, faceLeft + face->getWidth(), faceTop + face->getHeight())
+                   : CRect(faceLeft, faceTop, faceLeft, faceTop);
     const CCoord lampHeight = lampStrip != nullptr ? std::trunc(lampStrip->getHeight() / 3.0) : 0.0;
     const CCoord lampWidth = lampStrip != nullptr ? lampStrip->getWidth() : 0.0;
     for (int i = 0; i < 3; ++i)
@@ -110,7 +105,8 @@ void COldVuMeter::draw(CDrawContext* context)
     context->setLineStyle(kLineSolid);
     drawLine(context, needleShadowLine(pivot.h, pivot.v, startRadius, endRadius, angle), kShadowWidth,
              kShadowColour);
-    drawLine(context, needleLine(pivot.h, pivot.v, startRadius, endRadius, angle), kNeedleWidth, kNeedleColour);
+    drawLine(context, needleLine(pivot.h, pivot.v, startRadius, endRadius, angle), kNeedleWidth,
+             kNeedleColour);
     context->setDrawMode(oldMode);
     if (glass != nullptr) {
         glass->draw(context, CRect(glassPosition.h, glassPosition.v, glassPosition.h + glass->getWidth(),
@@ -137,8 +133,8 @@ bool COldVuMeter::isTypeOf(const char* name) const
 
 COldVuMeter* COldVuMeter::newCopy() const
 {
-    auto* copy = new COldVuMeter(size, listener, tag, face, glass, lampPosition, glassPosition, lampStrip, pivot,
-                                 startRadius, endRadius);
+    auto* copy = new COldVuMeter(size, listener, tag, face, glass, lampPosition, glassPosition, lampStrip,
+                                 pivot, startRadius, endRadius);
     copy->setMin(minValue);
     copy->setMax(maxValue);
     copy->setValue(getValue());

@@ -13,9 +13,10 @@ class COldVuMeter : public VSTGUI::CControl {
 public:
     // Positions and the pivot are in the same coordinates as `size`; glass
     // and lamp strip may be null.
-    COldVuMeter(const VSTGUI::CRect& size, VSTGUI::CControlListener* listener, int32_t tag, VSTGUI::CBitmap* face,
-                VSTGUI::CBitmap* glass, const VSTGUI::CPoint& lampPosition, const VSTGUI::CPoint& glassPosition,
-                VSTGUI::CBitmap* lampStrip, const VSTGUI::CPoint& pivot, float startRadius, float endRadius);
+    COldVuMeter(const VSTGUI::CRect& size, VSTGUI::CControlListener* listener, int32_t tag,
+                VSTGUI::CBitmap* face, VSTGUI::CBitmap* glass, const VSTGUI::CPoint& lampPosition,
+                const VSTGUI::CPoint& glassPosition, VSTGUI::CBitmap* lampStrip, const VSTGUI::CPoint& pivot,
+                float startRadius, float endRadius);
 
     // The level and the engine's over flag of one idle.
     void setLevelAndLamp(float level, float lamp);
@@ -24,7 +25,8 @@ public:
     float getLampState() const { return lampState; }
 
     void draw(VSTGUI::CDrawContext* context) override;
-    VSTGUI::CMouseEventResult onMouseDown(VSTGUI::CPoint& where, const VSTGUI::CButtonState& buttons) override;
+    VSTGUI::CMouseEventResult onMouseDown(VSTGUI::CPoint& where,
+                                          const VSTGUI::CButtonState& buttons) override;
     bool isTypeOf(const char* name) const override;
     COldVuMeter* newCopy() const;
 

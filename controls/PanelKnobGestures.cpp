@@ -74,7 +74,8 @@ CMouseEventResult PanelKnobGestures::mouseMoved(CKnob& knob, CPoint& where, cons
 
 bool PanelKnobGestures::wheel(CKnob& knob, float distance, const CButtonState& buttons)
 {
-    knob.setValue(knobWheelValue(knob.getValue(), distance, has(buttons, kShift), knob.getMin(), knob.getMax()));
+    knob.setValue(
+        knobWheelValue(knob.getValue(), distance, has(buttons, kShift), knob.getMin(), knob.getMax()));
     knob.bounceValue();
     if (knob.isDirty() && knob.getListener() != nullptr) {
         knob.invalid();

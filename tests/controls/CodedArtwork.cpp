@@ -73,9 +73,11 @@ cairo_surface_t* blankImage(int width, int height)
 Rgb rgbAt(cairo_surface_t* image, int x, int y)
 {
     cairo_surface_flush(image);
-    const unsigned char* row = cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image);
+    const unsigned char* row =
+        cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image);
     const uint32_t pixel = reinterpret_cast<const uint32_t*>(row)[x];
-    return Rgb{static_cast<uint8_t>(pixel >> 16), static_cast<uint8_t>(pixel >> 8), static_cast<uint8_t>(pixel)};
+    return Rgb{static_cast<uint8_t>(pixel >> 16), static_cast<uint8_t>(pixel >> 8),
+               static_cast<uint8_t>(pixel)};
 }
 
 Source sourceAt(cairo_surface_t* image, int x, int y)

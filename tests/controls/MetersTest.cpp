@@ -40,7 +40,8 @@ CMovieMeter* newMeter(CControlListener* listener, int32_t scale)
 {
     auto* strip = new CBitmap(kTallStrip);
     auto* otherStrip = new CBitmap(kOtherTallStrip);
-    auto* meter = new CMovieMeter(CRect(10, 20, 14, 23), listener, 25, 101, 3, strip, otherStrip, CPoint(2, 1), scale);
+    auto* meter =
+        new CMovieMeter(CRect(10, 20, 14, 23), listener, 25, 101, 3, strip, otherStrip, CPoint(2, 1), scale);
     strip->forget();
     otherStrip->forget();
     meter->setMax(1.44f);
@@ -54,8 +55,8 @@ TEST(MovieMeter, DrawsTheFrameOfTheLevelFromTheStripOfItsFace)
         int32_t scale;
         int32_t frame;
     } cases[] = {
-        {0.0f, 0, 2}, {-0.5f, 0, 2}, {1.0f, 0, 63}, {1.44f, 0, 97}, {3.0f, 0, 100},
-        {0.0f, 1, 2}, {1.0f, 1, 63}, {0.25f, 1, 29},
+        {0.0f, 0, 2},   {-0.5f, 0, 2}, {1.0f, 0, 63}, {1.44f, 0, 97},
+        {3.0f, 0, 100}, {0.0f, 1, 2},  {1.0f, 1, 63}, {0.25f, 1, 29},
     };
     for (const auto& c : cases) {
         CMovieMeter* meter = newMeter(nullptr, c.scale);
@@ -168,8 +169,8 @@ CounterGlyphs drawnGlyphs(CCounter* counter)
 TEST(Counter, FirstShowsTheClampedValueThenDisplayValuesInTheirMode)
 {
     auto* strip = new CBitmap(kGlyphStrip);
-    auto* counter = new CCounter(CRect(100, 50, 155, 66), nullptr, 50, 15.32f, kCounterDecibels, 100, 50, 9, 17,
-                                 strip);
+    auto* counter =
+        new CCounter(CRect(100, 50, 155, 66), nullptr, 50, 15.32f, kCounterDecibels, 100, 50, 9, 17, strip);
     strip->forget();
     EXPECT_EQ(counter->shownGlyphs(), (CounterGlyphs{17, 17, 17, 17, 17, 17}));
     const CounterGlyphs plusOneDb{kGlyphPlus, 1, kGlyphPoint, 0, 0, kGlyphDecibels};
@@ -208,8 +209,8 @@ struct VuMeterFixture {
         auto* face = new CBitmap(kGreyFace);
         auto* glass = new CBitmap(kDarkGlass);
         auto* lamps = new CBitmap(kLampStrip);
-        meter = new COldVuMeter(CRect(0, 0, 100, 80), &editor, 17, face, glass, CPoint(10.7, 60.2), CPoint(70, 5),
-                                lamps, CPoint(50, 70), 3.0f, 68.0f);
+        meter = new COldVuMeter(CRect(0, 0, 100, 80), &editor, 17, face, glass, CPoint(10.7, 60.2),
+                                CPoint(70, 5), lamps, CPoint(50, 70), 3.0f, 68.0f);
         face->forget();
         glass->forget();
         lamps->forget();
@@ -271,7 +272,8 @@ TEST(OldVuMeter, LampHoldsAnOverThatHasPassedUntilReset)
     const struct {
         float lamp;
         int32_t frame;
-    } steps[] = {{0.0f, dark}, {1.0f, lit}, {1.0f, lit}, {0.0f, held}, {0.2f, held}, {0.0f, held}, {1.0f, lit}};
+    } steps[] = {{0.0f, dark}, {1.0f, lit},  {1.0f, lit}, {0.0f, held},
+                 {0.2f, held}, {0.0f, held}, {1.0f, lit}};
     for (const auto& step : steps) {
         fixture.meter->setLevelAndLamp(0.5f, step.lamp);
         EXPECT_TRUE(fixture.meter->isDirty());
@@ -302,8 +304,8 @@ TEST(OldVuMeter, ClickTellsTheListener)
 TEST(OldVuMeter, WithoutGlassOrLampDrawsFaceAndNeedleOnly)
 {
     auto* face = new CBitmap(kGreyFace);
-    auto* meter = new COldVuMeter(CRect(0, 0, 100, 80), nullptr, 17, face, nullptr, CPoint(10, 60), CPoint(70, 5),
-                                  nullptr, CPoint(50, 70), 3.0f, 68.0f);
+    auto* meter = new COldVuMeter(CRect(0, 0, 100, 80), nullptr, 17, face, nullptr, CPoint(10, 60),
+                                  CPoint(70, 5), nullptr, CPoint(50, 70), 3.0f, 68.0f);
     face->forget();
     cairo_surface_t* image = drawn(meter, 100, 80);
     EXPECT_EQ(rgbAt(image, 75, 8), (Rgb{204, 204, 204}));

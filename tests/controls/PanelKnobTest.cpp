@@ -53,7 +53,8 @@ TEST(PanelKnob, DoubleClickOpensValueEntryForItsTagAndKeepsTheValue)
 {
     ControlBench bench;
     CAnimKnob2* knob = addKnob(bench, 0.3f, &bench.editor);
-    EXPECT_EQ(bench.down(150, 150, kLButton | kDoubleClick), kMouseDownEventHandledButDontNeedMovedOrUpEvents);
+    EXPECT_EQ(bench.down(150, 150, kLButton | kDoubleClick),
+              kMouseDownEventHandledButDontNeedMovedOrUpEvents);
     EXPECT_FLOAT_EQ(knob->getValue(), 0.3f);
     EXPECT_EQ(bench.editor.take(), (Log{"begin 7", "entry 7", "end 7"}));
 }
@@ -85,8 +86,8 @@ struct LinearCase {
 TEST(PanelKnob, LinearDragSweepsTheRangeOver300PixelsUpOr600Sideways1500And3000WithShift)
 {
     const LinearCase cases[] = {
-        {0, -150, false, 0.5f},   {0, -300, false, 1.0f}, {300, 0, false, 0.5f}, {600, 0, false, 1.0f},
-        {0, -750, true, 0.5f},    {0, -1500, true, 1.0f}, {1500, 0, true, 0.5f}, {3000, 0, true, 1.0f},
+        {0, -150, false, 0.5f}, {0, -300, false, 1.0f}, {300, 0, false, 0.5f}, {600, 0, false, 1.0f},
+        {0, -750, true, 0.5f},  {0, -1500, true, 1.0f}, {1500, 0, true, 0.5f}, {3000, 0, true, 1.0f},
         {0, 90, false, 0.0f},  // down below the minimum: held there
     };
     for (const auto& c : cases) {
@@ -178,9 +179,8 @@ TEST(PanelKnob, WheelStepsAHundredthAThousandthWithShiftAndNotifiesOnlyChanges)
         float expected;
         bool notified;
     } cases[] = {
-        {0.5f, 1.0f, 0, 0.51f, true},         {0.5f, 1.0f, kShift, 0.501f, true},
-        {0.5f, -3.0f, 0, 0.47f, true},        {1.0f, 1.0f, 0, 1.0f, false},
-        {0.0f, -1.0f, kShift, 0.0f, false},   {0.995f, 1.0f, 0, 1.0f, true},
+        {0.5f, 1.0f, 0, 0.51f, true}, {0.5f, 1.0f, kShift, 0.501f, true}, {0.5f, -3.0f, 0, 0.47f, true},
+        {1.0f, 1.0f, 0, 1.0f, false}, {0.0f, -1.0f, kShift, 0.0f, false}, {0.995f, 1.0f, 0, 1.0f, true},
     };
     for (const auto& c : cases) {
         ControlBench bench;
@@ -223,8 +223,8 @@ TEST(PanelKnob, MultiColumnKnobDrawsFromTheColumnOfItsFrame)
         float value;
         Source source;
     } cases[] = {
-        {0.0f, {0, 0}},       {0.5f, {565, 0}},     {1.0f, {1130, 0}},  {0.09f, {0, 837}},
-        {0.1f, {113, 0}},     {0.55f, {565, 465}},  {-0.2f, {0, 0}},
+        {0.0f, {0, 0}},   {0.5f, {565, 0}},    {1.0f, {1130, 0}}, {0.09f, {0, 837}},
+        {0.1f, {113, 0}}, {0.55f, {565, 465}}, {-0.2f, {0, 0}},
     };
     for (const auto& c : cases) {
         cairo_surface_t* image = blankImage(113, 93);
