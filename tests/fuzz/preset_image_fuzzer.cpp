@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     --size;
 
     Product& product = productFor(selector % 3);
-    qel::CPresetSystemEditor& editor = *product.presetEditor();
+    qel::PresetImages& images = product.images();
     // Every input starts from the same state.
     product.fillFactoryPresets();
     product.selectPreset(0);
@@ -92,10 +92,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     const int32_t id = product.uniqueId();
     switch ((selector / 3) % 7) {
     case 0:
-        editor.presetFromImage(input.data(), input.size(), reversed);
+        images.presetFromImage(input.data(), input.size(), reversed);
         break;
     case 1:
-        editor.bankFromImage(input.data(), input.size(), reversed);
+        images.bankFromImage(input.data(), input.size(), reversed);
         break;
     case 2:
         product.dispatcher(qel::vst::effSetChunk, 0, static_cast<intptr_t>(input.size()), input.data(), 0.0f);
@@ -107,17 +107,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         break;
     }
     case 4: {
-        std::vector<unsigned char> image = sized(data, size, editor.presetImageSize());
+        std::vector<unsigned char> image = sized(data, size, images.presetImageSize());
         placeId(image, 0, id, foreignHeader);
         image[4] = PresetImage::kPresetMarker;
-        editor.presetFromImage(image.data(), image.size(), reversed);
+        images.presetFromImage(image.data(), image.size(), reversed);
         break;
     }
     case 5: {
-        std::vector<unsigned char> image = sized(data, size, editor.bankImageSize());
+        std::vector<unsigned char> image = sized(data, size, images.bankImageSize());
         placeId(image, 0, id, foreignHeader);
         image[4] = PresetImage::kBankMarker;
-        editor.bankFromImage(image.data(), image.size(), reversed);
+        images.bankFromImage(image.data(), image.size(), reversed);
         break;
     }
     default: {
@@ -139,9 +139,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 
     // A bank is its own image: writing and reading it back changes nothing.
     const std::vector<unsigned char> before(product.bank(), product.bank() + product.bankSize());
-    std::vector<unsigned char> image(editor.bankImageSize());
-    if (!editor.bankToImage(image.data(), image.size()) ||
-        !editor.bankFromImage(image.data(), image.size(), false) ||
+    std::vector<unsigned char> image(images.bankImageSize());
+    if (!images.bankToImage(image.data(), image.size()) ||
+        !images.bankFromImage(image.data(), image.size(), false) ||
         std::memcmp(before.data(), product.bank(), before.size()) != 0)
         std::abort();
     return 0;

@@ -18,8 +18,8 @@ protected:
     {
         PresetTestFixture::SetUp();
         product = std::make_unique<Product>(kAmbermill2);
-        editor = product->presetEditor();
-        editor->setFileChooser(&chooser);
+        dialogs = &product->files();
+        dialogs->setFileChooser(&chooser);
     }
 
     void TearDown() override
@@ -30,8 +30,12 @@ protected:
 
     ScriptedFileChooser chooser;
     std::unique_ptr<Product> product;
-    CPresetSystemEditor* editor = nullptr;
+    PresetFileDialogs* dialogs = nullptr;
 };
+
+// A file button pressed, then the editor's idle finding the answer the
+// chooser was given.
+bool finished(PresetFileDialogs& dialogs, bool started) { return started && dialogs.finishDialog(); }
 
 TEST_F(PresetFileTest, SavedPresetFileLoadsBackBitExactAndFoldersFollow)
 {
@@ -42,22 +46,23 @@ TEST_F(PresetFileTest, SavedPresetFileLoadsBackBitExactAndFoldersFollow)
     const Bytes saved = presetRecord(*product, 2);
 
     chooser.answer(path);
-    ASSERT_TRUE(editor->savePresetFile());
+    ASSERT_TRUE(finished(*dialogs, dialogs->savePresetFile()));
     const Bytes file = readFile(path);
     EXPECT_EQ(file.size(), 197u);
     EXPECT_EQ(file, presetImage(*product));
-    EXPECT_EQ(std::string(editor->folderState().currentFolder()), (files / "sub").string() + "/");
-    EXPECT_EQ(std::string(editor->folderState().lastPresetFile()), "mine.qel");
+    EXPECT_EQ(std::string(product->persistence().folderState().currentFolder()),
+              (files / "sub").string() + "/");
+    EXPECT_EQ(std::string(product->persistence().folderState().lastPresetFile()), "mine.qel");
 
     edit(*product, 6, 0.9f);
     product->renameCurrentPreset("Changed");
     chooser.answer(path);
-    ASSERT_TRUE(editor->loadPresetFile(false));
+    ASSERT_TRUE(finished(*dialogs, dialogs->loadPresetFile(false)));
     EXPECT_EQ(presetRecord(*product, 2), saved);
     EXPECT_EQ(product->engine[6], 0.3f);
 
     chooser.answer(std::nullopt);
-    EXPECT_FALSE(editor->savePresetFile());
+    EXPECT_FALSE(finished(*dialogs, dialogs->savePresetFile()));
 
     ASSERT_EQ(chooser.requests.size(), 3u);
     const auto& save = chooser.requests[0];
@@ -81,15 +86,15 @@ TEST_F(PresetFileTest, SavedBankFileLoadsBackBitExact)
     edit(*product, 10, 0.25f);
     const Bytes saved = bankBytes(*product);
     chooser.answer(path);
-    ASSERT_TRUE(editor->saveBankFile());
+    ASSERT_TRUE(finished(*dialogs, dialogs->saveBankFile()));
     EXPECT_EQ(readFile(path).size(), 5765u);
 
     Product other(kAmbermill2);
     ScriptedFileChooser otherChooser;
-    other.presetEditor()->setFileChooser(&otherChooser);
+    other.files().setFileChooser(&otherChooser);
     other.selectPreset(8);
     otherChooser.answer(path);
-    ASSERT_TRUE(other.presetEditor()->loadBankFile(false));
+    ASSERT_TRUE(finished(other.files(), other.files().loadBankFile(false)));
     EXPECT_EQ(bankBytes(other), saved);
     EXPECT_EQ(other.currentPresetIndex(), 0);
 
@@ -97,7 +102,7 @@ TEST_F(PresetFileTest, SavedBankFileLoadsBackBitExact)
     EXPECT_EQ(chooser.requests[0].typeDescription, "Qel Bank");
     EXPECT_EQ(chooser.requests[0].extension, "qeb");
     EXPECT_EQ(otherChooser.requests[0].title, "Load bank");
-    EXPECT_EQ(std::string(other.presetEditor()->folderState().lastBankFile()), "all.qeb");
+    EXPECT_EQ(std::string(other.persistence().folderState().lastBankFile()), "all.qeb");
 }
 
 TEST_F(PresetFileTest, ForeignOrderFilesLoadPlainlyAndEndianReversed)
@@ -112,26 +117,26 @@ TEST_F(PresetFileTest, ForeignOrderFilesLoadPlainlyAndEndianReversed)
 
     Product target(kAmbermill2);
     ScriptedFileChooser targetChooser;
-    CPresetSystemEditor& targetEditor = *target.presetEditor();
-    targetEditor.setFileChooser(&targetChooser);
+    PresetFileDialogs& targetFiles = target.files();
+    targetFiles.setFileChooser(&targetChooser);
 
     targetChooser.answer(presetPath);
-    ASSERT_TRUE(targetEditor.loadPresetFile(false));
+    ASSERT_TRUE(finished(targetFiles, targetFiles.loadPresetFile(false)));
     EXPECT_EQ(presetRecord(target, 0), record);
 
     targetChooser.answer(presetPath);
-    ASSERT_TRUE(targetEditor.loadPresetFile(true));
+    ASSERT_TRUE(finished(targetFiles, targetFiles.loadPresetFile(true)));
     Bytes asStored = record;
     reverseRecordValues(asStored.data(), 42);
     normaliseRecordValues(asStored.data(), 42);
     EXPECT_EQ(presetRecord(target, 0), asStored);
 
     targetChooser.answer(bankPath);
-    ASSERT_TRUE(targetEditor.loadBankFile(false));
+    ASSERT_TRUE(finished(targetFiles, targetFiles.loadBankFile(false)));
     EXPECT_EQ(bankBytes(target), bank);
 
     targetChooser.answer(bankPath);
-    ASSERT_TRUE(targetEditor.loadBankFile(true));
+    ASSERT_TRUE(finished(targetFiles, targetFiles.loadBankFile(true)));
     EXPECT_EQ(presetRecord(target, 4), asStored);
 
     EXPECT_EQ(targetChooser.requests[1].title, "Load preset (endian-reversed)");
@@ -151,13 +156,13 @@ TEST_F(PresetFileTest, ShortFileLeavesZerosAndExtraBytesAreIgnored)
 
     product->selectPreset(0);
     chooser.answer(shortPath);
-    ASSERT_TRUE(editor->loadPresetFile(false));
+    ASSERT_TRUE(finished(*dialogs, dialogs->loadPresetFile(false)));
     for (int32_t index = 31; index < 42; ++index)
         EXPECT_EQ(product->presetValue(0, index), 0.0f) << index;
     EXPECT_EQ(product->presetValue(0, 29), product->presetValue(3, 29));
 
     chooser.answer(longPath);
-    ASSERT_TRUE(editor->loadPresetFile(false));
+    ASSERT_TRUE(finished(*dialogs, dialogs->loadPresetFile(false)));
     EXPECT_EQ(presetRecord(*product, 0), presetRecord(*product, 3));
 }
 
@@ -180,19 +185,19 @@ TEST_F(PresetFileTest, UnusableFilesAreRefusedWithNothingChanged)
     for (const std::string& path :
          {(files / "missing.qel").string(), otherBank, ownBank, empty, files.string()}) {
         chooser.answer(path);
-        EXPECT_FALSE(editor->loadPresetFile(false)) << path;
+        EXPECT_FALSE(finished(*dialogs, dialogs->loadPresetFile(false))) << path;
         EXPECT_EQ(product->currentPresetIndex(), 6);
         EXPECT_EQ(bankBytes(*product), before);
     }
     for (const std::string& path : {(files / "missing.qeb").string(), otherBank, ownPreset}) {
         product->selectPreset(6);
         chooser.answer(path);
-        EXPECT_FALSE(editor->loadBankFile(false)) << path;
+        EXPECT_FALSE(finished(*dialogs, dialogs->loadBankFile(false))) << path;
         EXPECT_EQ(product->currentPresetIndex(), 0);  // a bank load always selects preset 0
         EXPECT_EQ(bankBytes(*product), before);
     }
     // The folder of a chosen file is remembered even when the file is refused.
-    EXPECT_EQ(std::string(editor->folderState().lastBankFile()), "own.qel");
+    EXPECT_EQ(std::string(product->persistence().folderState().lastBankFile()), "own.qel");
 }
 
 TEST_F(PresetFileTest, ReadOnlyFileLoads)
@@ -205,35 +210,89 @@ TEST_F(PresetFileTest, ReadOnlyFileLoads)
 
     product->selectPreset(0);
     chooser.answer(path.string());
-    ASSERT_TRUE(editor->loadPresetFile(false));
+    ASSERT_TRUE(finished(*dialogs, dialogs->loadPresetFile(false)));
     EXPECT_EQ(presetRecord(*product, 0), record);
 }
 
 TEST_F(PresetFileTest, WithoutChooserOrWhenCancelledNothingHappens)
 {
-    const FolderState foldersBefore = editor->folderState();
+    const FolderState foldersBefore = product->persistence().folderState();
     const Bytes before = bankBytes(*product);
     product->selectPreset(3);
 
     chooser.answer(std::nullopt);
-    EXPECT_FALSE(editor->loadBankFile(false));
+    EXPECT_FALSE(finished(*dialogs, dialogs->loadBankFile(false)));
     EXPECT_EQ(product->currentPresetIndex(), 3);  // a cancelled bank load does not even select
 
-    editor->setFileChooser(nullptr);
+    dialogs->setFileChooser(nullptr);
     chooser.answer((files / "never.qel").string());
-    EXPECT_FALSE(editor->savePresetFile());
-    EXPECT_FALSE(editor->loadPresetFile(false));
+    EXPECT_FALSE(finished(*dialogs, dialogs->savePresetFile()));
+    EXPECT_FALSE(finished(*dialogs, dialogs->loadPresetFile(false)));
     EXPECT_FALSE(fs::exists(files / "never.qel"));
     EXPECT_EQ(chooser.requests.size(), 1u);
     EXPECT_EQ(bankBytes(*product), before);
-    EXPECT_STREQ(editor->folderState().currentFolder(), foldersBefore.currentFolder());
-    EXPECT_STREQ(editor->folderState().lastPresetFile(), foldersBefore.lastPresetFile());
+    EXPECT_STREQ(product->persistence().folderState().currentFolder(), foldersBefore.currentFolder());
+    EXPECT_STREQ(product->persistence().folderState().lastPresetFile(), foldersBefore.lastPresetFile());
+}
+
+TEST_F(PresetFileTest, DialogsNeverWaitAndAreFinishedFromTheEditorsIdle)
+{
+    const std::string path = (files / "later.qel").string();
+    product->selectPreset(4);
+    writeFile(path, presetImage(*product));
+    const Bytes record = presetRecord(*product, 4);
+    product->selectPreset(1);
+    const Bytes before = bankBytes(*product);
+
+    // The button returns at once; the dialog stays open over several idles.
+    ASSERT_TRUE(dialogs->loadPresetFile(false));
+    EXPECT_TRUE(dialogs->isDialogOpen());
+    for (int idle = 0; idle < 3; ++idle)
+        product->presetEditor()->idle();
+    EXPECT_EQ(chooser.polls, 3);
+    EXPECT_EQ(bankBytes(*product), before);
+    // One dialog of the strip at a time.
+    EXPECT_FALSE(dialogs->saveBankFile());
+    EXPECT_EQ(chooser.requests.size(), 1u);
+
+    chooser.answer(path);
+    product->presetEditor()->idle();
+    EXPECT_FALSE(dialogs->isDialogOpen());
+    EXPECT_EQ(presetRecord(*product, 1), record);
+    EXPECT_EQ(product->engine[3], product->presetValue(1, 3));
+
+    // A save writes what is current when the user confirms.
+    const std::string savedPath = (files / "confirmed.qel").string();
+    ASSERT_TRUE(dialogs->savePresetFile());
+    edit(*product, 3, 0.875f);
+    chooser.answer(savedPath);
+    EXPECT_TRUE(dialogs->finishDialog());
+    EXPECT_EQ(readFile(savedPath), presetImage(*product));
+
+    // The window closes with a dialog open: it is abandoned, and an answer
+    // arriving afterwards changes nothing.
+    const Bytes beforeClose = bankBytes(*product);
+    ASSERT_TRUE(dialogs->loadBankFile(false));
+    dialogs->setFileChooser(nullptr);
+    EXPECT_EQ(chooser.abandoned, 1);
+    EXPECT_FALSE(dialogs->isDialogOpen());
+    chooser.answer(path);
+    product->presetEditor()->idle();
+    EXPECT_FALSE(dialogs->finishDialog());
+    EXPECT_EQ(bankBytes(*product), beforeClose);
+
+    // A chooser that cannot show a dialog now leaves nothing open.
+    dialogs->setFileChooser(&chooser);
+    chooser.answers.clear();
+    chooser.unavailable = true;
+    EXPECT_FALSE(dialogs->loadPresetFile(true));
+    EXPECT_FALSE(dialogs->isDialogOpen());
 }
 
 TEST_F(PresetFileTest, SaveIntoMissingFolderFailsWithoutCreatingAnything)
 {
     chooser.answer((files / "nowhere" / "p.qel").string());
-    EXPECT_FALSE(editor->savePresetFile());
+    EXPECT_FALSE(finished(*dialogs, dialogs->savePresetFile()));
     EXPECT_FALSE(fs::exists(files / "nowhere"));
 }
 
@@ -246,16 +305,16 @@ TEST_F(PresetFileTest, FolderLongerThanTheLimitIsCutButTheFileStillLoads)
     product->selectPreset(2);
     const Bytes record = presetRecord(*product, 2);
     chooser.answer(path);
-    ASSERT_TRUE(editor->savePresetFile());
+    ASSERT_TRUE(finished(*dialogs, dialogs->savePresetFile()));
 
     product->selectPreset(0);
     chooser.answer(path);
-    ASSERT_TRUE(editor->loadPresetFile(false));
+    ASSERT_TRUE(finished(*dialogs, dialogs->loadPresetFile(false)));
     EXPECT_EQ(presetRecord(*product, 0), record);
-    const std::string folder = editor->folderState().currentFolder();
+    const std::string folder = product->persistence().folderState().currentFolder();
     EXPECT_EQ(folder.size(), FolderState::kMaxLength);
     EXPECT_EQ(path.compare(0, folder.size(), folder), 0);
-    EXPECT_STREQ(editor->folderState().lastPresetFile(), "deep.qel");
+    EXPECT_STREQ(product->persistence().folderState().lastPresetFile(), "deep.qel");
 }
 
 TEST(FolderStateTest, PathsSplitAtTheLastSeparatorAndAreCutSafely)

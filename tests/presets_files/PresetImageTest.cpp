@@ -36,9 +36,9 @@ TEST_P(ImageLayoutTest, ImagesHoldIdMarkerAndRecordsAtTheirOffsets)
 {
     const ProductShape& shape = GetParam();
     Product product(shape);
-    CPresetSystemEditor& editor = *product.presetEditor();
-    EXPECT_EQ(editor.presetImageSize(), shape.presetImageSize);
-    EXPECT_EQ(editor.bankImageSize(), shape.bankImageSize);
+    PresetImages& images = product.images();
+    EXPECT_EQ(images.presetImageSize(), shape.presetImageSize);
+    EXPECT_EQ(images.bankImageSize(), shape.bankImageSize);
 
     product.selectPreset(2);
     const Bytes preset = presetImage(product);
@@ -57,8 +57,8 @@ TEST_P(ImageLayoutTest, ImagesHoldIdMarkerAndRecordsAtTheirOffsets)
 
     // Writers never write past a buffer that is too small.
     Bytes small(shape.presetImageSize - 1, 0xAA);
-    EXPECT_FALSE(editor.presetToImage(small.data(), small.size()));
-    EXPECT_FALSE(editor.bankToImage(small.data(), small.size()));
+    EXPECT_FALSE(images.presetToImage(small.data(), small.size()));
+    EXPECT_FALSE(images.bankToImage(small.data(), small.size()));
     EXPECT_EQ(small, Bytes(shape.presetImageSize - 1, 0xAA));
 }
 
@@ -87,7 +87,7 @@ TEST_F(PresetTestFixture, PresetImageRoundTripIsBitExact)
     Product target(kAmbermill2);
     target.selectPreset(7);
     const Bytes untouched = presetRecord(target, 6);
-    ASSERT_TRUE(target.presetEditor()->presetFromImage(image.data(), image.size(), false));
+    ASSERT_TRUE(target.images().presetFromImage(image.data(), image.size(), false));
     EXPECT_EQ(target.currentPresetIndex(), 7);
     EXPECT_EQ(presetRecord(target, 7), presetRecord(source, 2));
     EXPECT_EQ(presetRecord(target, 6), untouched);
@@ -110,7 +110,7 @@ TEST_F(PresetTestFixture, BankImageRoundTripIsBitExactAndSelectsPresetZero)
 
     Product target(kPebblemill);
     target.selectPreset(9);
-    ASSERT_TRUE(target.presetEditor()->bankFromImage(image.data(), image.size(), false));
+    ASSERT_TRUE(target.images().bankFromImage(image.data(), image.size(), false));
     EXPECT_EQ(bankBytes(target), bankBytes(source));
     EXPECT_EQ(target.currentPresetIndex(), 0);
     EXPECT_EQ(target.engine[3], 0.0f);
@@ -141,7 +141,7 @@ TEST_P(ByteOrderTest, PresetValuesFollowTheImageOrderAndTheUsersChoice)
     }
 
     Product target(kAmbermill2);
-    ASSERT_TRUE(target.presetEditor()->presetFromImage(image.data(), image.size(), order.reversedLoad));
+    ASSERT_TRUE(target.images().presetFromImage(image.data(), image.size(), order.reversedLoad));
     EXPECT_EQ(presetRecord(target, 0), expected);
     EXPECT_EQ(presetName(target, 0), "Factory 5");  // names are never reordered
 }
@@ -161,7 +161,7 @@ TEST_F(PresetTestFixture, ForeignOrderBankLoadsPlainly)
     const Bytes foreign = foreignOrder(bankImage(source), 48, 30);
 
     Product target(kAmbermill);
-    ASSERT_TRUE(target.presetEditor()->bankFromImage(foreign.data(), foreign.size(), false));
+    ASSERT_TRUE(target.images().bankFromImage(foreign.data(), foreign.size(), false));
     EXPECT_EQ(bankBytes(target), bankBytes(source));
     EXPECT_EQ(target.engine[7], 0.77f);
 }
@@ -175,56 +175,56 @@ struct RefusalCase {
 Bytes otherProductsPreset(Product&)
 {
     Product other(kAmbermill);
-    Bytes image(other.presetEditor()->presetImageSize());
-    other.presetEditor()->presetToImage(image.data(), image.size());
+    Bytes image(other.images().presetImageSize());
+    other.images().presetToImage(image.data(), image.size());
     image.resize(197);  // even cut to this product's size it is refused
     return image;
 }
 
 Bytes presetWithBankMarker(Product& own)
 {
-    Bytes image(own.presetEditor()->presetImageSize());
-    own.presetEditor()->presetToImage(image.data(), image.size());
+    Bytes image(own.images().presetImageSize());
+    own.images().presetToImage(image.data(), image.size());
     image[4] = 0x37;
     return image;
 }
 
 Bytes bankWithPresetMarker(Product& own)
 {
-    Bytes image(own.presetEditor()->bankImageSize());
-    own.presetEditor()->bankToImage(image.data(), image.size());
+    Bytes image(own.images().bankImageSize());
+    own.images().bankToImage(image.data(), image.size());
     image[4] = 0x21;
     return image;
 }
 
 Bytes ownPreset(Product& own)
 {
-    Bytes image(own.presetEditor()->presetImageSize());
-    own.presetEditor()->presetToImage(image.data(), image.size());
+    Bytes image(own.images().presetImageSize());
+    own.images().presetToImage(image.data(), image.size());
     return image;
 }
 
 Bytes ownBank(Product& own)
 {
-    Bytes image(own.presetEditor()->bankImageSize());
-    own.presetEditor()->bankToImage(image.data(), image.size());
+    Bytes image(own.images().bankImageSize());
+    own.images().bankToImage(image.data(), image.size());
     return image;
 }
 
 Bytes otherProductsBank(Product&)
 {
     Product other(kAmbermill);
-    Bytes image(other.presetEditor()->bankImageSize());
-    other.presetEditor()->bankToImage(image.data(), image.size());
+    Bytes image(other.images().bankImageSize());
+    other.images().bankToImage(image.data(), image.size());
     return image;
 }
 
-Bytes allZero(Product& own) { return Bytes(own.presetEditor()->bankImageSize(), 0); }
+Bytes allZero(Product& own) { return Bytes(own.images().bankImageSize(), 0); }
 Bytes nothing(Product&) { return {}; }
 
 Bytes garbage(Product& own)
 {
-    Bytes image(own.presetEditor()->bankImageSize());
+    Bytes image(own.images().bankImageSize());
     for (std::size_t i = 0; i < image.size(); ++i)
         image[i] = static_cast<unsigned char>(i * 131 + 7);
     return image;
@@ -243,14 +243,14 @@ TEST_P(RefusalTest, RefusedImageChangesNothing)
     const std::vector<float> engineBefore = product.engine;
     const int callsBefore = product.parameterCalls;
 
-    CPresetSystemEditor& editor = *product.presetEditor();
+    PresetImages& images = product.images();
     for (bool reversed : {false, true}) {
         if (refusal.bankReader) {
-            EXPECT_FALSE(editor.bankFromImage(image.data(), image.size(), reversed));
+            EXPECT_FALSE(images.bankFromImage(image.data(), image.size(), reversed));
             // A bank load has selected preset 0 before it looked at the image.
             EXPECT_EQ(product.currentPresetIndex(), 0);
         } else {
-            EXPECT_FALSE(editor.presetFromImage(image.data(), image.size(), reversed));
+            EXPECT_FALSE(images.presetFromImage(image.data(), image.size(), reversed));
             EXPECT_EQ(product.currentPresetIndex(), 4);
             EXPECT_EQ(product.parameterCalls, callsBefore);
             EXPECT_EQ(product.engine, engineBefore);
@@ -292,12 +292,12 @@ TEST_F(PresetTestFixture, ImageValuesAreTakenAsNormalisedValues)
     }
 
     Product target(kPebblemill);
-    ASSERT_TRUE(target.presetEditor()->bankFromImage(bank.data(), bank.size(), false));
+    ASSERT_TRUE(target.images().bankFromImage(bank.data(), bank.size(), false));
     for (std::size_t c = 0; c < std::size(stored); ++c)
         EXPECT_EQ(std::bit_cast<uint32_t>(target.presetValue(static_cast<int32_t>(c), 21)),
                   std::bit_cast<uint32_t>(taken[c]))
             << c;
-    ASSERT_TRUE(target.presetEditor()->presetFromImage(preset.data(), preset.size(), false));
+    ASSERT_TRUE(target.images().presetFromImage(preset.data(), preset.size(), false));
     for (std::size_t c = 0; c < std::size(stored); ++c) {
         EXPECT_EQ(std::bit_cast<uint32_t>(target.presetValue(0, static_cast<int32_t>(c))),
                   std::bit_cast<uint32_t>(taken[c]))
@@ -314,7 +314,7 @@ TEST_F(PresetTestFixture, ShortImageReadsAsZeroFilled)
     image.resize(150);  // values 0..29 whole, value 30 one byte, 31..41 missing
 
     Product target(kAmbermill2);
-    ASSERT_TRUE(target.presetEditor()->presetFromImage(image.data(), image.size(), false));
+    ASSERT_TRUE(target.images().presetFromImage(image.data(), image.size(), false));
     for (int32_t index = 0; index < 30; ++index)
         EXPECT_EQ(target.presetValue(0, index), source.presetValue(3, index)) << index;
     const Bytes record = presetRecord(target, 0);
@@ -328,11 +328,11 @@ TEST_F(PresetTestFixture, NameWithoutTerminatorIsShownAndStoredWhole)
 {
     TestPresetProduct<RecordingEditor> product(kAmbermill2);
     RecordingEditor& editor = *product.presetEditor();
-    Bytes image(editor.presetImageSize());
-    ASSERT_TRUE(editor.presetToImage(image.data(), image.size()));
+    Bytes image(product.images().presetImageSize());
+    ASSERT_TRUE(product.images().presetToImage(image.data(), image.size()));
     std::memset(image.data() + 5, 'x', 24);
 
-    ASSERT_TRUE(editor.presetFromImage(image.data(), image.size(), false));
+    ASSERT_TRUE(product.images().presetFromImage(image.data(), image.size(), false));
     ASSERT_FALSE(editor.shownNames.empty());
     EXPECT_EQ(editor.shownNames.back(), std::string(24, 'x'));
     char name[25];
@@ -341,9 +341,9 @@ TEST_F(PresetTestFixture, NameWithoutTerminatorIsShownAndStoredWhole)
     EXPECT_EQ(std::string(name), std::string(24, 'x'));
 
     // A bank load shows the new list; a host rename shows the new name.
-    Bytes bank(editor.bankImageSize());
-    ASSERT_TRUE(editor.bankToImage(bank.data(), bank.size()));
-    ASSERT_TRUE(editor.bankFromImage(bank.data(), bank.size(), false));
+    Bytes bank(product.images().bankImageSize());
+    ASSERT_TRUE(product.images().bankToImage(bank.data(), bank.size()));
+    ASSERT_TRUE(product.images().bankFromImage(bank.data(), bank.size(), false));
     EXPECT_EQ(editor.listShown, 1);
     char hostName[] = "From the host";
     product.dispatcher(vst::effSetProgramName, 0, 0, hostName, 0.0f);

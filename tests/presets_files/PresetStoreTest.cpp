@@ -32,17 +32,17 @@ TEST_F(PresetStoreTest, StoredDefaultsShapeNewInstancesUntilCleared)
     Bytes storedPreset;
     {
         Product first(kAmbermill2);
-        CPresetSystemEditor& editor = *first.presetEditor();
+        StoredPresets& stored = first.stored();
         edit(first, 4, 0.44f);
         first.selectPreset(3);
         edit(first, 8, 0.88f);
-        ASSERT_TRUE(editor.storeDefaultBank());
+        ASSERT_TRUE(stored.storeDefaultBank());
         storedBank = bankBytes(first);
 
         first.selectPreset(5);
         first.renameCurrentPreset("My default");
         edit(first, 12, 0.12f);
-        ASSERT_TRUE(editor.storeDefaultPreset());
+        ASSERT_TRUE(stored.storeDefaultPreset());
         storedPreset = presetRecord(first, 5);
     }
     EXPECT_EQ(fs::file_size(valuePath(kAmbermill2, "DefaultBank")), 5765u);
@@ -57,7 +57,7 @@ TEST_F(PresetStoreTest, StoredDefaultsShapeNewInstancesUntilCleared)
         EXPECT_EQ(presetName(second, 0), "My default");
         EXPECT_EQ(second.engine[12], 0.12f);
         EXPECT_EQ(second.presetValue(3, 8), 0.88f);
-        ASSERT_TRUE(second.presetEditor()->clearDefaultBank());
+        ASSERT_TRUE(second.stored().clearDefaultBank());
     }
     EXPECT_FALSE(fs::exists(valuePath(kAmbermill2, "DefaultBank")));
 
@@ -66,8 +66,8 @@ TEST_F(PresetStoreTest, StoredDefaultsShapeNewInstancesUntilCleared)
     {
         Product third(kAmbermill2);
         EXPECT_EQ(bankBytes(third), expected);
-        ASSERT_TRUE(third.presetEditor()->clearDefaultPreset());
-        EXPECT_TRUE(third.presetEditor()->clearDefaultPreset());  // already gone
+        ASSERT_TRUE(third.stored().clearDefaultPreset());
+        EXPECT_TRUE(third.stored().clearDefaultPreset());  // already gone
     }
     Product fourth(kAmbermill2);
     EXPECT_EQ(bankBytes(fourth), factoryBank(kAmbermill2));
@@ -76,27 +76,27 @@ TEST_F(PresetStoreTest, StoredDefaultsShapeNewInstancesUntilCleared)
 TEST_F(PresetStoreTest, MemoriesRecallIntoTheCurrentPresetOfAnyInstance)
 {
     Product first(kPebblemill);
-    CPresetSystemEditor& editor = *first.presetEditor();
+    StoredPresets& stored = first.stored();
     first.selectPreset(2);
     edit(first, 5, 0.55f);
     first.renameCurrentPreset("Memo A source");
     const Bytes memoA = presetRecord(first, 2);
-    ASSERT_TRUE(editor.storeMemo(CPresetSystemEditor::Memo::A));
+    ASSERT_TRUE(stored.storeMemo(StoredPresets::Memo::A));
     first.selectPreset(3);
     const Bytes memoB = presetRecord(first, 3);
-    ASSERT_TRUE(editor.storeMemo(CPresetSystemEditor::Memo::B));
+    ASSERT_TRUE(stored.storeMemo(StoredPresets::Memo::B));
 
     first.selectPreset(2);
     edit(first, 5, 0.99f);
     first.renameCurrentPreset("Changed");
-    ASSERT_TRUE(editor.recallMemo(CPresetSystemEditor::Memo::A));
+    ASSERT_TRUE(stored.recallMemo(StoredPresets::Memo::A));
     EXPECT_EQ(presetRecord(first, 2), memoA);
     EXPECT_EQ(first.engine[5], 0.55f);
 
     Product second(kPebblemill);
     second.selectPreset(7);
     const Bytes otherPresets = presetRecord(second, 8);
-    ASSERT_TRUE(second.presetEditor()->recallMemo(CPresetSystemEditor::Memo::B));
+    ASSERT_TRUE(second.stored().recallMemo(StoredPresets::Memo::B));
     EXPECT_EQ(presetRecord(second, 7), memoB);
     EXPECT_EQ(presetRecord(second, 8), otherPresets);
     EXPECT_EQ(second.currentPresetIndex(), 7);
@@ -104,7 +104,7 @@ TEST_F(PresetStoreTest, MemoriesRecallIntoTheCurrentPresetOfAnyInstance)
     // Each product has its own key: Ambermill2 has no memories.
     Product unrelated(kAmbermill2);
     const Bytes before = bankBytes(unrelated);
-    EXPECT_FALSE(unrelated.presetEditor()->recallMemo(CPresetSystemEditor::Memo::A));
+    EXPECT_FALSE(unrelated.stored().recallMemo(StoredPresets::Memo::A));
     EXPECT_EQ(bankBytes(unrelated), before);
 }
 
@@ -193,25 +193,25 @@ TEST_F(PresetStoreTest, FolderStateSurvivesDestructionAndTheLastDestroyedWins)
     ASSERT_EQ(folder.size(), 256u);
     {
         Product first(kAmbermill2);
-        first.presetEditor()->folderState().rememberPresetPath((folder + "p.qel").c_str());
-        first.presetEditor()->folderState().rememberBankPath((folder + "b.qeb").c_str());
+        first.persistence().folderState().rememberPresetPath((folder + "p.qel").c_str());
+        first.persistence().folderState().rememberBankPath((folder + "b.qeb").c_str());
     }
     EXPECT_EQ(fs::file_size(valuePath(kAmbermill2, "CurrDir")), 256u);
     {
         Product second(kAmbermill2);
-        const FolderState& folders = second.presetEditor()->folderState();
+        const FolderState& folders = second.persistence().folderState();
         EXPECT_EQ(std::string(folders.currentFolder()), folder);
         EXPECT_STREQ(folders.lastPresetFile(), "p.qel");
         EXPECT_STREQ(folders.lastBankFile(), "b.qeb");
 
         auto third = std::make_unique<Product>(kAmbermill2);
-        third->presetEditor()->folderState().rememberPresetPath("/third/t.qel");
-        second.presetEditor()->folderState().rememberPresetPath("/second/s.qel");
+        third->persistence().folderState().rememberPresetPath("/third/t.qel");
+        second.persistence().folderState().rememberPresetPath("/second/s.qel");
         third.reset();
     }
     Product fourth(kAmbermill2);
-    EXPECT_STREQ(fourth.presetEditor()->folderState().currentFolder(), "/second/");
-    EXPECT_STREQ(fourth.presetEditor()->folderState().lastPresetFile(), "s.qel");
+    EXPECT_STREQ(fourth.persistence().folderState().currentFolder(), "/second/");
+    EXPECT_STREQ(fourth.persistence().folderState().lastPresetFile(), "s.qel");
 }
 
 TEST_F(PresetStoreTest, MissingOrOversizedFolderValuesReadAsEmpty)
@@ -221,7 +221,7 @@ TEST_F(PresetStoreTest, MissingOrOversizedFolderValuesReadAsEmpty)
     ASSERT_TRUE(key.setString("CurrBank", "kept.qeb"));
 
     Product product(kPebblemill);
-    const FolderState& folders = product.presetEditor()->folderState();
+    const FolderState& folders = product.persistence().folderState();
     EXPECT_STREQ(folders.currentFolder(), "");
     EXPECT_STREQ(folders.lastBankFile(), "kept.qeb");
     EXPECT_STREQ(folders.lastPresetFile(), "");
@@ -232,10 +232,10 @@ TEST_F(PresetStoreTest, UnwritableStoreIsSilent)
     // The store's root is a file: no key can be created or opened.
     writeFile(configHome, {});
     Product product(kAmbermill2);
-    EXPECT_FALSE(product.presetEditor()->storeDefaultBank());
-    EXPECT_FALSE(product.presetEditor()->storeMemo(CPresetSystemEditor::Memo::A));
-    EXPECT_FALSE(product.presetEditor()->recallMemo(CPresetSystemEditor::Memo::A));
-    EXPECT_FALSE(product.presetEditor()->saveFolderState());
+    EXPECT_FALSE(product.stored().storeDefaultBank());
+    EXPECT_FALSE(product.stored().storeMemo(StoredPresets::Memo::A));
+    EXPECT_FALSE(product.stored().recallMemo(StoredPresets::Memo::A));
+    EXPECT_FALSE(product.persistence().saveFolderState());
     EXPECT_EQ(bankBytes(product), factoryBank(kAmbermill2));
 }
 

@@ -28,32 +28,48 @@ namespace fs = std::filesystem;
 
 using Bytes = std::vector<unsigned char>;
 
+// Answers dialogs with paths a test gives it. A dialog stays open (polls
+// waiting) until the test has queued an answer for it.
 class ScriptedFileChooser : public FileChooser {
 public:
-    struct SeenRequest {
-        Kind kind;
-        std::string title, typeDescription, extension, initialFolder, defaultFileName;
-    };
-
-    // The next dialog answers path; std::nullopt cancels it.
+    // The open dialog (or the next one) answers path; std::nullopt cancels it.
     void answer(std::optional<std::string> path) { answers.push_back(std::move(path)); }
 
-    bool choosePath(const Request& request, std::string& path) override
+    bool begin(const Request& request) override
     {
-        requests.push_back({request.kind, request.title, request.typeDescription, request.extension,
-                            request.initialFolder, request.defaultFileName});
-        if (answers.empty() || !answers.front()) {
-            if (!answers.empty())
-                answers.pop_front();
+        if (unavailable || open)
             return false;
-        }
-        path = *answers.front();
-        answers.pop_front();
+        requests.push_back(request);
+        open = true;
         return true;
     }
 
+    Answer poll(std::string& path) override
+    {
+        ++polls;
+        if (!open || answers.empty())
+            return Answer::waiting;
+        open = false;
+        std::optional<std::string> next = std::move(answers.front());
+        answers.pop_front();
+        if (!next)
+            return Answer::cancelled;
+        path = *next;
+        return Answer::chosen;
+    }
+
+    void abandon() override
+    {
+        open = false;
+        ++abandoned;
+    }
+
     std::deque<std::optional<std::string>> answers;
-    std::vector<SeenRequest> requests;
+    std::vector<Request> requests;
+    bool unavailable = false;  // no dialog can be shown
+    bool open = false;
+    int polls = 0;
+    int abandoned = 0;
 };
 
 using Product = TestPresetProduct<>;
@@ -121,15 +137,15 @@ protected:
 
     static Bytes presetImage(Product& product)
     {
-        Bytes image(product.presetEditor()->presetImageSize());
-        EXPECT_TRUE(product.presetEditor()->presetToImage(image.data(), image.size()));
+        Bytes image(product.images().presetImageSize());
+        EXPECT_TRUE(product.images().presetToImage(image.data(), image.size()));
         return image;
     }
 
     static Bytes bankImage(Product& product)
     {
-        Bytes image(product.presetEditor()->bankImageSize());
-        EXPECT_TRUE(product.presetEditor()->bankToImage(image.data(), image.size()));
+        Bytes image(product.images().bankImageSize());
+        EXPECT_TRUE(product.images().bankToImage(image.data(), image.size()));
         return image;
     }
 

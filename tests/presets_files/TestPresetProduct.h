@@ -111,6 +111,11 @@ public:
     }
 
     Editor* presetEditor() { return static_cast<Editor*>(getEditor()); }
+    // The headless pieces the editor composes.
+    PresetPersistence& persistence() { return presetEditor()->presetPersistence(); }
+    PresetImages& images() { return persistence().images(); }
+    StoredPresets& stored() { return persistence().stored(); }
+    PresetFileDialogs& files() { return persistence().files(); }
 
     const ProductShape shape;
     std::vector<float> engine;  // what the last selection applied
