@@ -1,5 +1,6 @@
 #include "toolkit/CFrame.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "toolkit/CDrawContext.h"
@@ -103,6 +104,7 @@ CFrame::CFrame(const CRect& rect, void* parentWindow, VSTGUIEditorInterface* fra
 
 CFrame::~CFrame()
 {
+    dropIdleTasks();
     focusView = nullptr;
     removeAll(true);
 }
@@ -192,8 +194,34 @@ void CFrame::collectDirty()
     });
 }
 
+void CFrame::addIdleTask(IdleTask* task)
+{
+    if (task != nullptr && std::find(idleTasks.begin(), idleTasks.end(), task) == idleTasks.end())
+        idleTasks.push_back(task);
+}
+
+void CFrame::removeIdleTask(IdleTask* task)
+{
+    idleTasks.erase(std::remove(idleTasks.begin(), idleTasks.end(), task), idleTasks.end());
+}
+
+void CFrame::dropIdleTasks()
+{
+    // A task may remove itself (or others) while it hears of the close.
+    while (!idleTasks.empty()) {
+        IdleTask* task = idleTasks.back();
+        idleTasks.pop_back();
+        task->onFrameClosed();
+    }
+}
+
 void CFrame::idle()
 {
+    // A task may remove itself, or finish and add another, while it runs.
+    const std::vector<IdleTask*> tasks = idleTasks;
+    for (IdleTask* task : tasks)
+        if (std::find(idleTasks.begin(), idleTasks.end(), task) != idleTasks.end())
+            task->onIdle();
     collectDirty();
     if (window == nullptr)
         return;
@@ -324,6 +352,7 @@ bool CFrame::setSize(CCoord width, CCoord height)
 
 void CFrame::close()
 {
+    dropIdleTasks();
     setFocusView(nullptr);
     removeAll(true);
     pendingAreas.clear();

@@ -75,6 +75,18 @@ public:
     // then released by its owner.
     void close();
 
+    // Work that waits for something outside the frame (a file dialog's
+    // answer) and checks at every idle. A task leaves before it goes; when
+    // the frame closes first it hears so and is dropped.
+    class IdleTask {
+    public:
+        virtual ~IdleTask() = default;
+        virtual void onIdle() = 0;
+        virtual void onFrameClosed() = 0;
+    };
+    void addIdleTask(IdleTask* task);
+    void removeIdleTask(IdleTask* task);
+
     // A view leaves the tree: the focus, the mouse tracking and the pending
     // work that point into it are dropped.
     void onViewRemoved(CView* view);
@@ -88,6 +100,7 @@ private:
     friend class Content;
 
     void collectDirty();
+    void dropIdleTasks();
     void addPending(const CRect& rect);
     void drawInto(CDrawContext& context, const CRect& area);
     static bool contains(const CView* ancestor, const CView* view);
@@ -100,6 +113,7 @@ private:
     CView* focusView = nullptr;
     CPoint mousePosition{-1.0e6, -1.0e6};
     std::vector<CRect> pendingAreas;
+    std::vector<IdleTask*> idleTasks;
 };
 
 }  // namespace VSTGUI
