@@ -5,6 +5,7 @@
 #include <limits>
 #include <new>
 
+#include "presets/BankChunkHeader.h"
 #include "presets/BankWords.h"
 #include "presets/NormalisedValue.h"
 
@@ -38,11 +39,10 @@ bool sizesAreUsable(const PresetSystemProduct& product)
     return chunkBytes <= std::numeric_limits<int32_t>::max();
 }
 
-// Chunk header, byte offsets.
-constexpr int32_t kFormatOffset = 0;
-constexpr int32_t kPluginIdOffset = 4;
-constexpr int32_t kPresetCountOffset = 8;
-constexpr int32_t kCurrentPresetOffset = 12;
+constexpr int32_t kFormatOffset = BankChunkHeader::kFormatOffset;
+constexpr int32_t kPluginIdOffset = BankChunkHeader::kPluginIdOffset;
+constexpr int32_t kPresetCountOffset = BankChunkHeader::kPresetCountOffset;
+constexpr int32_t kCurrentPresetOffset = BankChunkHeader::kCurrentPresetOffset;
 
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include <span>
 
 #include "host/AudioEffectX.h"
+#include "presets/BankChunkHeader.h"
 #include "presets/EditorNotifications.h"
 
 namespace qel {
@@ -39,8 +40,8 @@ struct PresetSystemProduct {
 class CPresetSystemEffect : public AudioEffectX {
 public:
     static constexpr int32_t kNameLength = 24;
-    static constexpr int32_t kChunkHeaderSize = 32;
-    static constexpr int32_t kChunkFormat = 0x01000000;
+    static constexpr int32_t kChunkHeaderSize = BankChunkHeader::kSize;
+    static constexpr int32_t kChunkFormat = BankChunkHeader::kFormat;
 
     CPresetSystemEffect(vst::HostCallback hostCallback, const PresetSystemProduct& product);
     ~CPresetSystemEffect() override;

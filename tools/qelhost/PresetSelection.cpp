@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "host/VstAbi.h"
+#include "presets/BankChunkHeader.h"
 #include "tools/qelhost/NameMatch.h"
 #include "tools/qelhost/PluginHost.h"
 
@@ -14,17 +15,8 @@ namespace {
 // A bank larger than this is taken for a plug-in that answers true forever.
 constexpr int32_t kMaximumPresets = 4096;
 
-// The chunk of our preset system starts with a 32-byte header of native
-// 32-bit words: format, the plug-in's unique ID, the number of presets and
-// the current preset. The bank of presets follows.
-constexpr std::size_t kBankHeaderSize = 32;
-constexpr std::size_t kFormatOffset = 0;
-constexpr std::size_t kPluginIdOffset = 4;
-constexpr std::size_t kPresetCountOffset = 8;
-constexpr std::size_t kCurrentPresetOffset = 12;
-constexpr int32_t kBankFormat = 0x01000000;
-
-int32_t wordAt(const unsigned char* bytes, std::size_t offset)
+// A chunk of our preset system: its header (BankChunkHeader), then the bank.
+int32_t wordAt(const unsigned char* bytes, int32_t offset)
 {
     int32_t word;
     std::memcpy(&word, bytes + offset, sizeof(word));
@@ -45,9 +37,10 @@ std::vector<unsigned char> bankChunk(PluginHost& host)
 // Whether chunk is a bank of our preset system with presetCount presets.
 bool isPresetBank(const std::vector<unsigned char>& chunk, int32_t uniqueId, int32_t presetCount)
 {
-    return chunk.size() >= kBankHeaderSize && wordAt(chunk.data(), kFormatOffset) == kBankFormat &&
-           wordAt(chunk.data(), kPluginIdOffset) == uniqueId &&
-           wordAt(chunk.data(), kPresetCountOffset) == presetCount;
+    return chunk.size() >= static_cast<std::size_t>(BankChunkHeader::kSize) &&
+           wordAt(chunk.data(), BankChunkHeader::kFormatOffset) == BankChunkHeader::kFormat &&
+           wordAt(chunk.data(), BankChunkHeader::kPluginIdOffset) == uniqueId &&
+           wordAt(chunk.data(), BankChunkHeader::kPresetCountOffset) == presetCount;
 }
 
 // Our plug-ins select the preset that a chunk names as current when the
@@ -59,13 +52,14 @@ bool isPresetBank(const std::vector<unsigned char>& chunk, int32_t uniqueId, int
 bool selectPresetThroughBank(PluginHost& host, std::vector<unsigned char> chunk, int32_t index,
                              std::string& error)
 {
-    std::memcpy(chunk.data() + kCurrentPresetOffset, &index, sizeof(index));
+    std::memcpy(chunk.data() + BankChunkHeader::kCurrentPresetOffset, &index, sizeof(index));
     if (host.dispatch(vst::effSetChunk, 0, static_cast<intptr_t>(chunk.size()), chunk.data()) < 0) {
         error = "the plug-in refused its own bank when selecting preset " + std::to_string(index);
         return false;
     }
     const std::vector<unsigned char> after = bankChunk(host);
-    if (after.size() < kBankHeaderSize || wordAt(after.data(), kCurrentPresetOffset) != index) {
+    if (after.size() < static_cast<std::size_t>(BankChunkHeader::kSize) ||
+        wordAt(after.data(), BankChunkHeader::kCurrentPresetOffset) != index) {
         error = "the plug-in did not select preset " + std::to_string(index);
         return false;
     }
