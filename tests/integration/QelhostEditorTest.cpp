@@ -68,6 +68,30 @@ TEST(QelhostEditor, ScreenshotOfAnotherMakersEditor)
     std::remove(png.c_str());
 }
 
+// The red square and blue background of the test frame, at their places.
+TEST(QelhostEditor, ScreenshotOfAToolkitFrame)
+{
+    QEL_REQUIRE_DISPLAY();
+    const std::string png = screenshotPath("toolkit");
+    const CommandResult result = runCommand({QEL_QELHOST_PROGRAM, "editor", QEL_TOOLKIT_EDITOR_MODULE,
+                                             "--screenshot", png, "--after", "600", "--idle-hz", "0"});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
+    ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(image), 160);
+    EXPECT_EQ(cairo_image_surface_get_height(image), 100);
+    auto pixel = [&](int x, int y) {
+        const unsigned char* row =
+            cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image);
+        return reinterpret_cast<const uint32_t*>(row)[x] & 0xffffffu;
+    };
+    EXPECT_EQ(pixel(30, 30), 0xff0000u) << "the swatch";
+    EXPECT_EQ(pixel(5, 95), 0x0000ffu) << "the frame's background";
+    EXPECT_EQ(pixel(155, 5), 0x0000ffu);
+    cairo_surface_destroy(image);
+    std::remove(png.c_str());
+}
+
 TEST(QelhostEditor, RefusesPluginsWithoutEditorsAndMissingDisplays)
 {
     QEL_REQUIRE_DISPLAY();
