@@ -4,9 +4,10 @@
 #include "ambermill2/Ambermill.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "ambermill2/SaturationCurve.h"
+#include "dsp/Envelope.h"
+#include "dsp/SectionDesign.h"
 
 namespace qel {
 
@@ -33,18 +34,6 @@ double symmetricGain(double range, double x) { return std::pow(range * range, x)
 double octaveSpan(double octaves, double x)
 {
     return std::pow(std::pow(4.0, octaves), x) / std::pow(2.0, octaves);
-}
-
-// The coefficient with which an envelope covers 95 % of a step in `samples`.
-double coverageCoefficient(double samples) { return 1.0 - std::pow(0.05, 1.0 / samples); }
-
-void storeCoefficients(SharedCoefficients& target, double b0, double b1, double b2, double a1, double a2)
-{
-    target.b0 = b0;
-    target.b1 = b1;
-    target.b2 = b2;
-    target.a1 = a1;
-    target.a2 = a2;
 }
 
 }  // namespace
@@ -332,38 +321,15 @@ void Ambermill::updateSplitFilters()
     engine.filterRateHz = processingRate;
     requestReset(kRerateFilters);
 
-    // Above the Nyquist frequency the split designs turn unstable; a split
-    // just below it passes everything the rate can carry.
-    const double highestHz = 0.499 * processingRate;
-    constexpr double twoPi = 2.0 * std::numbers::pi;
-
-    // DC block: high-pass at 15 Hz, Q 0.7071.
-    {
-        const double w = twoPi * 15.0 / processingRate;
-        const double alpha = std::sin(w) / 1.4142;
-        const double a0 = 1.0 + alpha;
-        const double b0 = (1.0 + std::cos(w)) / 2.0 / a0;
-        storeCoefficients(engine.dcBlockCoefs, b0, -(1.0 + std::cos(w)) / a0, b0, -2.0 * std::cos(w) / a0,
-                          (1.0 - alpha) / a0);
-    }
-    // High split: low-pass at highFreqHz, Q 0.5.
-    {
-        const double w = twoPi * std::min(engine.highFreqHz.load(), highestHz) / processingRate;
-        const double alpha = std::sin(w);
-        const double a0 = 1.0 + alpha;
-        const double b0 = (1.0 - std::cos(w)) / 2.0 / a0;
-        storeCoefficients(engine.highSplitCoefs, b0, (1.0 - std::cos(w)) / a0, b0, -2.0 * std::cos(w) / a0,
-                          (1.0 - alpha) / a0);
-    }
-    // Low split: high-pass at lowFreqHz, Q 0.5.
-    {
-        const double w = twoPi * std::min(engine.lowFreqHz.load(), highestHz) / processingRate;
-        const double alpha = std::sin(w);
-        const double a0 = 1.0 + alpha;
-        const double b0 = (1.0 + std::cos(w)) / 2.0 / a0;
-        storeCoefficients(engine.lowSplitCoefs, b0, -(1.0 + std::cos(w)) / a0, b0, -2.0 * std::cos(w) / a0,
-                          (1.0 - alpha) / a0);
-    }
+    // DC block: high-pass at 15 Hz, Q 0.7071. The splits: Q 0.5, so alpha is
+    // sin(w) itself; low-pass at the high frequency, high-pass at the low one.
+    constexpr Normalisation divided = Normalisation::DivideByA0;
+    const double dcW = angularFrequency(15.0, processingRate);
+    engine.dcBlockCoefs.store(highPassSection(dcW, std::sin(dcW) / 1.4142, divided));
+    const double highW = angularFrequency(belowNyquist(engine.highFreqHz, processingRate), processingRate);
+    engine.highSplitCoefs.store(lowPassSection(highW, std::sin(highW), divided));
+    const double lowW = angularFrequency(belowNyquist(engine.lowFreqHz, processingRate), processingRate);
+    engine.lowSplitCoefs.store(highPassSection(lowW, std::sin(lowW), divided));
 }
 
 float Ambermill::curveInverse(float x)

@@ -1,15 +1,13 @@
 // The engine's reset operations and the requests through which other
 // threads ask the audio thread for them.
 #include "ambermill2/Ambermill.h"
+#include "dsp/Envelope.h"
 
 namespace qel {
 
 namespace {
 
 int wrapIndex(int index, int size) { return ((index % size) + size) % size; }
-
-// Detector envelopes restart just above silence.
-constexpr double kEnvelopeRestValue = 0.0001;
 
 }  // namespace
 
@@ -45,8 +43,8 @@ void Ambermill::clearRings()
 
 void Ambermill::resetDetectors()
 {
-    kernel.envelopes.fill(kEnvelopeRestValue);
-    kernel.sections.fill(SectionState{});
+    kernel.envelopes.fill(kEnvelopeRest);
+    kernel.dcBlocks.fill(DcBlockState{});
     kernel.tilt.fill(TiltState{});
     for (BiquadFilter& filter : detectorFilters) {
         filter.design();

@@ -12,17 +12,10 @@
 #include "ambermill2/KernelState.h"
 #include "dsp/BiquadFilter.h"
 #include "dsp/BiquadPair.h"
+#include "dsp/DcBlockAndTilt.h"
+#include "dsp/Envelope.h"
 
 namespace qel {
-
-// One second-order section's normalised coefficients, read once per call.
-struct SectionCoefficients {
-    double b0 = 0.0;
-    double b1 = 0.0;
-    double b2 = 0.0;
-    double a1 = 0.0;
-    double a2 = 0.0;
-};
 
 // Both channels of a stereo kernel side by side, one per lane of an SSE2
 // register (left in lane 0). The steps below are written once for a plain
@@ -61,23 +54,23 @@ inline void toChannels(std::array<State, 2>& states, double State::*member, Ster
 }
 
 // The DC block's history of both channels.
-struct StereoSectionState {
+struct StereoDcBlockState {
     StereoSample x1;
     StereoSample x2;
     StereoSample y1;
     StereoSample y2;
 
-    explicit StereoSectionState(const std::array<SectionState, 2>& sections) noexcept
-        : x1(bothChannels(sections, &SectionState::x1)), x2(bothChannels(sections, &SectionState::x2)),
-          y1(bothChannels(sections, &SectionState::y1)), y2(bothChannels(sections, &SectionState::y2))
+    explicit StereoDcBlockState(const std::array<DcBlockState, 2>& sections) noexcept
+        : x1(bothChannels(sections, &DcBlockState::x1)), x2(bothChannels(sections, &DcBlockState::x2)),
+          y1(bothChannels(sections, &DcBlockState::y1)), y2(bothChannels(sections, &DcBlockState::y2))
     {
     }
-    void storeTo(std::array<SectionState, 2>& sections) const noexcept
+    void storeTo(std::array<DcBlockState, 2>& sections) const noexcept
     {
-        toChannels(sections, &SectionState::x1, x1);
-        toChannels(sections, &SectionState::x2, x2);
-        toChannels(sections, &SectionState::y1, y1);
-        toChannels(sections, &SectionState::y2, y2);
+        toChannels(sections, &DcBlockState::x1, x1);
+        toChannels(sections, &DcBlockState::x2, x2);
+        toChannels(sections, &DcBlockState::y1, y1);
+        toChannels(sections, &DcBlockState::y2, y2);
     }
 };
 
@@ -106,56 +99,6 @@ struct StereoTiltState {
         toChannels(tilt, &TiltState::highOut, highOut);
     }
 };
-
-// 15 Hz high-pass, direct form I; x already carries the offset.
-template <class State, class Sample>
-inline Sample dcBlockStep(State& state, const SectionCoefficients& c, Sample x, double o) noexcept
-{
-    const Sample y = c.b0 * x + c.b1 * state.x1 + c.b2 * state.x2 - c.a1 * state.y1 - c.a2 * state.y2 + o;
-    state.x2 = state.x1;
-    state.x1 = x;
-    state.y2 = state.y1;
-    state.y1 = y;
-    return y;
-}
-
-// One split section, direct form II (b2 equals b0 in both split designs).
-template <class Sample>
-inline Sample splitSectionStep(Sample& w1, Sample& w2, const SectionCoefficients& c, Sample y,
-                               double o) noexcept
-{
-    const Sample w = y - c.a1 * w1 - c.a2 * w2 + o;
-    const Sample out = c.b0 * (w + w2) + c.b1 * w1;
-    w2 = w1;
-    w1 = w;
-    return out;
-}
-
-// The two split sections of one channel on the DC-blocked sample y.
-template <class Sample> struct SplitOutputs {
-    Sample highPassed;  // low split: what lies above the low frequency
-    Sample lowPassed;   // high split: what lies below the high frequency
-};
-
-template <class State, class Sample>
-inline SplitOutputs<Sample> splitStep(State& state, const SectionCoefficients& lowSplit,
-                                      const SectionCoefficients& highSplit, Sample y, double o) noexcept
-{
-    state.lowOut = splitSectionStep(state.lowW1, state.lowW2, lowSplit, y, o);
-    state.highOut = splitSectionStep(state.highW1, state.highW2, highSplit, y, o);
-    return {state.lowOut, state.highOut};
-}
-
-// Single band: the part below the low frequency scaled by lowExcess + 1 and
-// the part above the high frequency by highExcess + 1 (the adjust gains).
-template <class State, class Sample>
-inline Sample tiltStep(State& state, const SectionCoefficients& lowSplit,
-                       const SectionCoefficients& highSplit, double lowExcess, double highExcess, Sample y,
-                       double o) noexcept
-{
-    const SplitOutputs<Sample> split = splitStep(state, lowSplit, highSplit, y, o);
-    return y + lowExcess * (y - split.highPassed) + highExcess * (y - split.lowPassed);
-}
 
 // Multiband: low, mid and high bands. Mid is the remainder, so the three add
 // back to y when the adjust gains are 1.
@@ -203,20 +146,13 @@ inline constexpr AutoReleaseShape kSecondStageRelease{0.2, 4.0, 0.1, 1.3};
 // settle just below the ceiling rather than on it.
 inline constexpr double kDetectorScale = 1.0115795;
 
-// The envelopes never fall below this, so the gain never divides by zero.
-inline constexpr double kEnvelopeFloor = 1e-6;
-
 // One envelope step on the window peak pk. The fast and slow detector
 // sections run on every sample, whether the automatic release reads them or
 // not, so that switching it on finds them settled. scale is 1 except in the
 // linked single-band kernel (multiplying by 1 leaves the value unchanged).
-//
-// Whether the envelope attacks or releases changes from sample to sample on
-// real material, so both coefficients are ready and the step picks one
-// without a branch the processor would mispredict.
 template <bool AutoRelease>
-inline double envelopeStep(double e, double pk, BiquadPair& sections, double attackCoef, double releaseCoef,
-                           const AutoReleaseShape& shape, double scale) noexcept
+inline double detectorEnvelopeStep(double e, double pk, BiquadPair& sections, double attackCoef,
+                                   double releaseCoef, const AutoReleaseShape& shape, double scale) noexcept
 {
     // Lane 0 is the fast section, lane 1 the slow one.
     [[maybe_unused]] const BiquadPair::Lanes smoothed = sections.processSample(pk);
@@ -227,8 +163,7 @@ inline double envelopeStep(double e, double pk, BiquadPair& sections, double att
         const double ratio = shape.ratioScale * fast / (slow + 1e-6);
         release = releaseCoef * (shape.gain * ratio / (ratio + 1.0) + shape.floor) * shape.multiplier * scale;
     }
-    const double coefficient = pk > e ? attackCoef : release;
-    return std::max(e + (pk - e) * coefficient, kEnvelopeFloor);
+    return envelopeStep(e, pk, attackCoef, release);
 }
 
 // Which of the sixteen detector sections each detector uses, as fast/slow

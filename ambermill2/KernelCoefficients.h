@@ -63,9 +63,6 @@ struct KernelCoefficients {
 
     static KernelCoefficients load(const EngineControls& engine, const Edition& edition) noexcept
     {
-        auto section = [](const SharedCoefficients& shared) {
-            return SectionCoefficients{shared.b0, shared.b1, shared.b2, shared.a1, shared.a2};
-        };
         const double outputGain = engine.outputGain;
         return {
             .autoRelease = engine.autoRelease != 0,
@@ -82,9 +79,9 @@ struct KernelCoefficients {
             .bandAttackCoef = engine.bandAttackCoef,
             .bandReleaseBaseCoef = engine.bandReleaseBaseCoef,
             .bandReleaseCoefs = {engine.lowReleaseCoef, engine.midReleaseCoef, engine.highReleaseCoef},
-            .dcBlock = section(engine.dcBlockCoefs),
-            .lowSplit = section(engine.lowSplitCoefs),
-            .highSplit = section(engine.highSplitCoefs),
+            .dcBlock = engine.dcBlockCoefs.load(),
+            .lowSplit = engine.lowSplitCoefs.load(),
+            .highSplit = engine.highSplitCoefs.load(),
             .lowAdjustGain = engine.lowAdjustGain,
             .highAdjustGain = engine.highAdjustGain,
             .satGains = {engine.lowSatGain, engine.midSatGain, engine.highSatGain},

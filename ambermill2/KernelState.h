@@ -7,29 +7,9 @@
 
 #include <array>
 
+#include "dsp/DcBlockAndTilt.h"
+
 namespace qel {
-
-// Direct-form-I history of one channel's DC block (inputs and outputs carry
-// the engine's alternating offset).
-struct SectionState {
-    double x1 = 0.0;
-    double x2 = 0.0;
-    double y1 = 0.0;
-    double y2 = 0.0;
-};
-
-// The two direct-form-II split sections of one channel (low split: high-pass
-// at the low frequency; high split: low-pass at the high frequency), their
-// histories and last outputs. The single-band tilt and the multiband split
-// share them, so switching modes continues from the same state.
-struct TiltState {
-    double lowW1 = 0.0;
-    double lowW2 = 0.0;
-    double lowOut = 0.0;
-    double highW1 = 0.0;
-    double highW2 = 0.0;
-    double highOut = 0.0;
-};
 
 // Positions of the envelopes array: the single-band envelope (also the
 // multiband second stage's) per channel, then the three band envelopes
@@ -62,7 +42,7 @@ struct KernelState {
     // Detector envelopes (EnvelopeSlot). Never below 1e-6 once running.
     std::array<double, 8> envelopes{};
     // DC block, left and right.
-    std::array<SectionState, 2> sections{};
+    std::array<DcBlockState, 2> dcBlocks{};
     // Tilt and band split, left and right.
     std::array<TiltState, 2> tilt{};
     // Smoothed input and reference levels of the pass-through kernel's PPM

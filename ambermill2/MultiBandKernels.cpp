@@ -31,12 +31,12 @@ struct Chain {
     double* sumPeak;
     double* bandMain[kBandCount];
     double* bandPeak[kBandCount];
-    SectionState dcBlock;
+    DcBlockState dcBlock;
     TiltState split;
     int channel;
 
     Chain(KernelContext& context, int chainChannel)
-        : dcBlock(context.state.sections[static_cast<std::size_t>(chainChannel)]),
+        : dcBlock(context.state.dcBlocks[static_cast<std::size_t>(chainChannel)]),
           split(context.state.tilt[static_cast<std::size_t>(chainChannel)]), channel(chainChannel)
     {
         const Channel side = chainChannel == 0 ? Channel::Left : Channel::Right;
@@ -52,7 +52,7 @@ struct Chain {
     }
     void storeTo(KernelState& state) const
     {
-        state.sections[static_cast<std::size_t>(channel)] = dcBlock;
+        state.dcBlocks[static_cast<std::size_t>(channel)] = dcBlock;
         state.tilt[static_cast<std::size_t>(channel)] = split;
     }
 };
@@ -134,8 +134,8 @@ template <bool AutoRelease>
 inline double bandEnvelope(Detector& detector, int band, const AutoReleaseShape& shape, double pk,
                            const KernelCoefficients& c) noexcept
 {
-    detector.envelope = envelopeStep<AutoRelease>(detector.envelope, pk, detector.sections, c.attackCoef,
-                                                  c.bandReleaseCoefs[band], shape, 1.0);
+    detector.envelope = detectorEnvelopeStep<AutoRelease>(detector.envelope, pk, detector.sections,
+                                                          c.attackCoef, c.bandReleaseCoefs[band], shape, 1.0);
     return detector.envelope;
 }
 
@@ -151,8 +151,9 @@ inline double bandGain(Detector& detector, int band, const AutoReleaseShape& sha
 template <bool AutoRelease>
 inline double limiterGain(Detector& detector, double pk0, const KernelCoefficients& c) noexcept
 {
-    const double e = envelopeStep<AutoRelease>(detector.envelope, pk0, detector.sections, c.bandAttackCoef,
-                                               c.bandReleaseBaseCoef, kSecondStageRelease, 1.0);
+    const double e =
+        detectorEnvelopeStep<AutoRelease>(detector.envelope, pk0, detector.sections, c.bandAttackCoef,
+                                          c.bandReleaseBaseCoef, kSecondStageRelease, 1.0);
     detector.envelope = e;
     return e >= 1.0 ? 1.0 / e : 1.0;
 }
@@ -177,10 +178,10 @@ struct StereoChains {
     double* sumPeak[2];
     double* bandMain[kBandCount][2];
     double* bandPeak[kBandCount][2];
-    StereoSectionState dcBlock;
+    StereoDcBlockState dcBlock;
     StereoTiltState split;
 
-    explicit StereoChains(KernelContext& context) : dcBlock(context.state.sections), split(context.state.tilt)
+    explicit StereoChains(KernelContext& context) : dcBlock(context.state.dcBlocks), split(context.state.tilt)
     {
         SignalBuffers& buffers = context.buffers;
         for (int channel = 0; channel < 2; ++channel) {
@@ -197,7 +198,7 @@ struct StereoChains {
     }
     void storeTo(KernelState& state) const
     {
-        dcBlock.storeTo(state.sections);
+        dcBlock.storeTo(state.dcBlocks);
         split.storeTo(state.tilt);
     }
 

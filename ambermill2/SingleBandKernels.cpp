@@ -24,20 +24,20 @@ struct Chain {
     double* main;
     double* peak;
     double* wet;
-    SectionState dcBlock;
+    DcBlockState dcBlock;
     TiltState tilt;
     int channel;
 
     Chain(KernelContext& context, int chainChannel)
         : dry(context.buffers.dry(sideOf(chainChannel))), main(context.buffers.main(sideOf(chainChannel))),
           peak(context.buffers.peak(sideOf(chainChannel))), wet(context.buffers.wet(sideOf(chainChannel))),
-          dcBlock(context.state.sections[static_cast<std::size_t>(chainChannel)]),
+          dcBlock(context.state.dcBlocks[static_cast<std::size_t>(chainChannel)]),
           tilt(context.state.tilt[static_cast<std::size_t>(chainChannel)]), channel(chainChannel)
     {
     }
     void storeTo(KernelState& state) const
     {
-        state.sections[static_cast<std::size_t>(channel)] = dcBlock;
+        state.dcBlocks[static_cast<std::size_t>(channel)] = dcBlock;
         state.tilt[static_cast<std::size_t>(channel)] = tilt;
     }
     static Channel sideOf(int channelIndex) { return channelIndex == 0 ? Channel::Left : Channel::Right; }
@@ -184,8 +184,8 @@ struct SingleBandLoops {
                 o = -o;
                 window.push(detected[i]);
                 const double pk = window.take(o);
-                envelope = envelopeStep<AutoRelease>(envelope, pk, detector, c.attackCoef, c.releaseCoef,
-                                                     kSingleBandRelease, 1.0);
+                envelope = detectorEnvelopeStep<AutoRelease>(envelope, pk, detector, c.attackCoef,
+                                                             c.releaseCoef, kSingleBandRelease, 1.0);
                 envelopesAfter[i] = envelope;
             }
             window.store();
@@ -270,7 +270,7 @@ struct SingleBandLoops {
         StereoSample delayed[kMaxKernelSamples];
         StereoSample dryLeaving[kMaxKernelSamples];
         {
-            StereoSectionState dcBlock(state.sections);
+            StereoDcBlockState dcBlock(state.dcBlocks);
             StereoTiltState tilt(state.tilt);
             RingIndices at = start;
             double o = offsetBefore;
@@ -290,7 +290,7 @@ struct SingleBandLoops {
             }
             at.storeTo(state);
             state.denormalOffset = o;
-            dcBlock.storeTo(state.sections);
+            dcBlock.storeTo(state.dcBlocks);
             tilt.storeTo(state.tilt);
         }
 
@@ -310,8 +310,9 @@ struct SingleBandLoops {
                     o = -o;
                     windows[0].push(std::max(std::abs(detected[i][0]), std::abs(detected[i][1])));
                     const double pk = windows[0].take(o);
-                    envelopes[0] = envelopeStep<AutoRelease>(envelopes[0], pk, detectors[0], c.attackCoef,
-                                                             c.releaseCoef, kSingleBandRelease, linkedScale);
+                    envelopes[0] =
+                        detectorEnvelopeStep<AutoRelease>(envelopes[0], pk, detectors[0], c.attackCoef,
+                                                          c.releaseCoef, kSingleBandRelease, linkedScale);
                     envelopesAfter[i] = stereoSample(envelopes[0], envelopes[1]);
                 }
             } else {
@@ -326,8 +327,8 @@ struct SingleBandLoops {
                         o = -o;
                         window.push(std::abs(detected[i][channel]));
                         const double pk = window.take(o);
-                        envelope = envelopeStep<AutoRelease>(envelope, pk, detector, c.attackCoef,
-                                                             c.releaseCoef, shapes[channel], 1.0);
+                        envelope = detectorEnvelopeStep<AutoRelease>(envelope, pk, detector, c.attackCoef,
+                                                                     c.releaseCoef, shapes[channel], 1.0);
                         envelopesAfter[i][channel] = envelope;
                     }
                     envelopes[channel] = envelope;

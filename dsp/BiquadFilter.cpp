@@ -1,7 +1,8 @@
 #include "dsp/BiquadFilter.h"
 
 #include <cmath>
-#include <numbers>
+
+#include "dsp/SectionDesign.h"
 
 namespace qel {
 
@@ -51,20 +52,17 @@ void BiquadFilter::design() noexcept
     }
     offset = initialOffset;
 
-    const double w0 = 2.0 * std::numbers::pi * frequency / sampleRate;
-    const double cs = std::cos(w0);
-    const double sn = std::sin(w0);
+    const double w0 = angularFrequency(frequency, sampleRate);
     // Near the Nyquist frequency the bilinear low-pass narrows and peaks; dividing alpha by
     // (1 - P), with P rising steeply towards 1 there, widens the bandwidth to compensate.
     const double widening = std::pow(frequency / (0.50001 * sampleRate), 8.0);
-    const double alpha = sn / (2.0 * q * (1.0 - widening));
-
-    const double a0 = 1.0 + alpha;
-    a1 = -2.0 * cs / a0;
-    a2 = (1.0 - alpha) / a0;
-    b0 = (1.0 - cs) / 2.0 / a0;
-    b1 = (1.0 - cs) / a0;
-    b2 = b0;
+    const double alpha = std::sin(w0) / (2.0 * q * (1.0 - widening));
+    const SectionCoefficients section = lowPassSection(w0, alpha, Normalisation::DivideByA0);
+    a1 = section.a1;
+    a2 = section.a2;
+    b0 = section.b0;
+    b1 = section.b1;
+    b2 = section.b2;
 }
 
 void BiquadFilter::clearState() noexcept

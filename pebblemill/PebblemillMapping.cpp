@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
+
+#include "dsp/Envelope.h"
+#include "dsp/SectionDesign.h"
 
 namespace qel {
 
@@ -22,46 +24,12 @@ float sanitized(float value)
 
 int32_t switchOf(double x) { return static_cast<int32_t>(std::trunc(x + 0.5)); }
 
-// The coefficient with which an envelope covers 95 % of a step in `samples`.
-double coverageCoefficient(double samples) { return 1.0 - std::pow(0.05, 1.0 / samples); }
-
 // The tilt's split frequencies once LowAdjust and HighAdjust are set, Hz.
 constexpr double kLowSplitHz = 80.0;
 constexpr double kHighSplitHz = 12000.0;
 // The DC block's corner, Hz, and its Q of 1/sqrt(2) as the denominator 2Q.
 constexpr double kDcBlockHz = 15.0;
 constexpr double kDcBlockTwoQ = 1.4142;
-
-// A split at or above half the rate (12 kHz at 22050 Hz) would make its
-// section unstable; it is kept just below, where it passes everything.
-double belowNyquist(double frequencyHz, double rateHz) { return std::min(frequencyHz, 0.499 * rateHz); }
-
-void storeSection(SharedCoefficients& target, double b0, double b1, double b2, double a1, double a2)
-{
-    target.b0 = b0;
-    target.b1 = b1;
-    target.b2 = b2;
-    target.a1 = a1;
-    target.a2 = a2;
-}
-
-// Second-order high- and low-pass sections, a0 divided out; alpha is
-// sin(w)/(2Q).
-void storeHighPass(SharedCoefficients& target, double w, double alpha)
-{
-    const double g = 1.0 / (1.0 + alpha);
-    const double c = std::cos(w);
-    storeSection(target, (1.0 + c) / 2.0 * g, -(1.0 + c) * g, (1.0 + c) / 2.0 * g, -2.0 * c * g,
-                 (1.0 - alpha) * g);
-}
-
-void storeLowPass(SharedCoefficients& target, double w, double alpha)
-{
-    const double g = 1.0 / (1.0 + alpha);
-    const double c = std::cos(w);
-    storeSection(target, (1.0 - c) / 2.0 * g, (1.0 - c) * g, (1.0 - c) / 2.0 * g, -2.0 * c * g,
-                 (1.0 - alpha) * g);
-}
 
 }  // namespace
 
@@ -230,13 +198,15 @@ void Pebblemill::designFilters()
     const double rate = controls.filterRate;
     requestReset(kRerateMeterFilters);
 
-    const double dcW = 2.0 * std::numbers::pi * kDcBlockHz / rate;
-    storeHighPass(controls.dcBlockCoefs, dcW, std::sin(dcW) / kDcBlockTwoQ);
-    // Q 0.5 for both splits: alpha = sin(w).
-    const double lowW = 2.0 * std::numbers::pi * belowNyquist(controls.lowFreqHz, rate) / rate;
-    storeHighPass(controls.lowSplitCoefs, lowW, std::sin(lowW));
-    const double highW = 2.0 * std::numbers::pi * belowNyquist(controls.highFreqHz, rate) / rate;
-    storeLowPass(controls.highSplitCoefs, highW, std::sin(highW));
+    // Q 0.5 for both splits: alpha = sin(w). A split at or above half the
+    // rate (12 kHz at 22050 Hz) is held just below it.
+    constexpr Normalisation reciprocal = Normalisation::MultiplyByReciprocal;
+    const double dcW = angularFrequency(kDcBlockHz, rate);
+    controls.dcBlockCoefs.store(highPassSection(dcW, std::sin(dcW) / kDcBlockTwoQ, reciprocal));
+    const double lowW = angularFrequency(belowNyquist(controls.lowFreqHz, rate), rate);
+    controls.lowSplitCoefs.store(highPassSection(lowW, std::sin(lowW), reciprocal));
+    const double highW = angularFrequency(belowNyquist(controls.highFreqHz, rate), rate);
+    controls.highSplitCoefs.store(lowPassSection(highW, std::sin(highW), reciprocal));
 }
 
 void Pebblemill::serviceResetRequests()

@@ -19,8 +19,6 @@ constexpr double kMeterFilterQ = 0.583;
 constexpr double kDetectorScale = 1.0115795;
 // Added to every detector value: the envelope rests near 0.001 in silence.
 constexpr double kDetectorFloor = 0.0009766;
-// The envelope never falls below this, so the gain stays finite.
-constexpr double kEnvelopeFloor = 1e-6;
 
 double clipped(double value) { return value < -1.0 ? -1.0 : (value > 1.0 ? 1.0 : value); }
 
@@ -71,9 +69,8 @@ void PebblemillSignalPath::clearRings()
 void PebblemillSignalPath::resetStates()
 {
     for (ChannelState& channel : channels) {
-        channel.dcX1 = channel.dcX2 = channel.dcY1 = channel.dcY2 = 0.0;
-        channel.lowW1 = channel.lowW2 = 0.0;
-        channel.highW1 = channel.highW2 = 0.0;
+        channel.dcBlock = {};
+        channel.tilt = {};
         channel.envelope = kEnvelopeRest;
     }
     for (BiquadFilter& filter : meterFilters)
@@ -82,16 +79,13 @@ void PebblemillSignalPath::resetStates()
 
 PebblemillSignalPath::ChainConstants PebblemillSignalPath::loadChainConstants() const
 {
-    auto section = [](const SharedCoefficients& shared) {
-        return Section{shared.b0, shared.b1, shared.b2, shared.a1, shared.a2};
-    };
     const double kneeShape = controls.kneeShape;
     // The eighth root as three square roots in a row.
     const double eighthRoot = std::sqrt(std::sqrt(std::sqrt(kneeShape)));
     return ChainConstants{
-        section(controls.dcBlockCoefs),
-        section(controls.lowSplitCoefs),
-        section(controls.highSplitCoefs),
+        controls.dcBlockCoefs.load(),
+        controls.lowSplitCoefs.load(),
+        controls.highSplitCoefs.load(),
         controls.lowAdjustGain,
         controls.highAdjustGain,
         controls.attackCoef,
@@ -108,28 +102,9 @@ PebblemillSignalPath::ChainConstants PebblemillSignalPath::loadChainConstants() 
 double PebblemillSignalPath::tilt(ChannelState& channel, double input, double offset,
                                   const ChainConstants& k) const
 {
-    const Section& dc = k.dcBlock;
-    const double y = dc.b0 * input + dc.b1 * channel.dcX1 + dc.b2 * channel.dcX2 - dc.a1 * channel.dcY1 -
-                     dc.a2 * channel.dcY2 + offset;
-    channel.dcX2 = channel.dcX1;
-    channel.dcX1 = input;
-    channel.dcY2 = channel.dcY1;
-    channel.dcY1 = y;
-
-    const Section& low = k.lowSplit;
-    const double lowV = y - low.a1 * channel.lowW1 - low.a2 * channel.lowW2 + offset;
-    const double highPassed = low.b0 * (lowV + channel.lowW2) + low.b1 * channel.lowW1;
-    channel.lowW2 = channel.lowW1;
-    channel.lowW1 = lowV;
-
-    const Section& high = k.highSplit;
-    const double highV = y - high.a1 * channel.highW1 - high.a2 * channel.highW2 + offset;
-    const double lowPassed = high.b0 * (highV + channel.highW2) + high.b1 * channel.highW1;
-    channel.highW2 = channel.highW1;
-    channel.highW1 = highV;
-
-    // What lies below the low split and above the high split, scaled.
-    return y + (k.lowAdjustGain - 1.0) * (y - highPassed) + (k.highAdjustGain - 1.0) * (y - lowPassed);
+    const double y = dcBlockStep(channel.dcBlock, k.dcBlock, input, offset);
+    return tiltStep(channel.tilt, k.lowSplit, k.highSplit, k.lowAdjustGain - 1.0, k.highAdjustGain - 1.0, y,
+                    offset);
 }
 
 double PebblemillSignalPath::slidingPeak(std::array<double, kLargestRingSize>& peak, double detector,
@@ -152,13 +127,6 @@ double PebblemillSignalPath::slidingPeak(std::array<double, kLargestRingSize>& p
     const double result = atRead + kDetectorFloor + offset;
     atRead = 0.0;
     return result;
-}
-
-void PebblemillSignalPath::followEnvelope(double& envelope, double peak, const ChainConstants& k)
-{
-    envelope += (peak - envelope) * (peak > envelope ? k.attackCoef : k.releaseCoef);
-    if (!(envelope >= kEnvelopeFloor))
-        envelope = kEnvelopeFloor;
 }
 
 double PebblemillSignalPath::gainFor(double envelope, const ChainConstants& k)
@@ -230,7 +198,7 @@ void PebblemillSignalPath::runMono(int32_t count, bool averageInput, const Chain
         const double tilted = tilt(chain, input, o, k);
         chain.main[static_cast<std::size_t>(write)] = tilted;
         const double peak = slidingPeak(chain.peak, std::fabs(kDetectorScale * tilted), o);
-        followEnvelope(chain.envelope, peak, k);
+        chain.envelope = envelopeStep(chain.envelope, peak, k.attackCoef, k.releaseCoef);
         const double gain = gainFor(chain.envelope, k);
         chain.wet[static_cast<std::size_t>(read)] =
             clipped(chain.main[static_cast<std::size_t>(read)] * gain);
@@ -261,7 +229,7 @@ void PebblemillSignalPath::runStereoUnlinked(int32_t count, const ChainConstants
             const double tilted = tilt(chain, pre[side], o, k);
             chain.main[static_cast<std::size_t>(write)] = tilted;
             const double peak = slidingPeak(chain.peak, std::fabs(kDetectorScale * tilted), o);
-            followEnvelope(chain.envelope, peak, k);
+            chain.envelope = envelopeStep(chain.envelope, peak, k.attackCoef, k.releaseCoef);
             gains[side] = gainFor(chain.envelope, k);
             chain.wet[static_cast<std::size_t>(read)] =
                 clipped(chain.main[static_cast<std::size_t>(read)] * gains[side]);
@@ -294,7 +262,7 @@ void PebblemillSignalPath::runStereoLinked(int32_t count, const ChainConstants& 
         const double detector =
             std::max(std::fabs(kDetectorScale * tiltedLeft), std::fabs(kDetectorScale * tiltedRight));
         const double peak = slidingPeak(left.peak, detector, o);
-        followEnvelope(left.envelope, peak, k);
+        left.envelope = envelopeStep(left.envelope, peak, k.attackCoef, k.releaseCoef);
         const double gain = gainFor(left.envelope, k);
         left.wet[static_cast<std::size_t>(read)] = clipped(left.main[static_cast<std::size_t>(read)] * gain);
         right.wet[static_cast<std::size_t>(read)] =

@@ -19,6 +19,8 @@
 #include <cstdint>
 
 #include "dsp/BiquadFilter.h"
+#include "dsp/DcBlockAndTilt.h"
+#include "dsp/Envelope.h"
 #include "pebblemill/PebblemillControls.h"
 
 namespace qel {
@@ -81,8 +83,10 @@ public:
                 for (double value : *ring)
                     visit(value);
             }
-            for (double value : {channel.dcX1, channel.dcX2, channel.dcY1, channel.dcY2, channel.lowW1,
-                                 channel.lowW2, channel.highW1, channel.highW2, channel.envelope})
+            const DcBlockState& dc = channel.dcBlock;
+            const TiltState& tilt = channel.tilt;
+            for (double value : {dc.x1, dc.x2, dc.y1, dc.y2, tilt.lowW1, tilt.lowW2, tilt.lowOut, tilt.highW1,
+                                 tilt.highW2, tilt.highOut, channel.envelope})
                 visit(value);
         }
         for (double value : meterValues)
@@ -90,30 +94,22 @@ public:
         visit(denormalOffset);
     }
 
-    // An envelope restarts just above silence.
-    static constexpr double kEnvelopeRest = 1e-4;
-
 private:
     struct ChannelState {
-        std::array<double, kLargestRingSize> main{};            // tilted signal, read L + 1 samples later
-        std::array<double, kLargestRingSize> peak{};            // sliding-window maximum of the detector
-        std::array<double, kLargestRingSize> wet{};             // clipped, gain-controlled signal
-        std::array<double, kLargestRingSize> dry{};             // the pass-through kernel's delay
-        double dcX1 = 0.0, dcX2 = 0.0, dcY1 = 0.0, dcY2 = 0.0;  // direct form I
-        double lowW1 = 0.0, lowW2 = 0.0;                        // direct form II
-        double highW1 = 0.0, highW2 = 0.0;                      // direct form II
+        std::array<double, kLargestRingSize> main{};  // tilted signal, read L + 1 samples later
+        std::array<double, kLargestRingSize> peak{};  // sliding-window maximum of the detector
+        std::array<double, kLargestRingSize> wet{};   // clipped, gain-controlled signal
+        std::array<double, kLargestRingSize> dry{};   // the pass-through kernel's delay
+        DcBlockState dcBlock;
+        TiltState tilt;
         double envelope = kEnvelopeRest;
-    };
-
-    struct Section {
-        double b0, b1, b2, a1, a2;
     };
 
     // The controls one kernel call reads, loaded once at its start.
     struct ChainConstants {
-        Section dcBlock;
-        Section lowSplit;
-        Section highSplit;
+        SectionCoefficients dcBlock;
+        SectionCoefficients lowSplit;
+        SectionCoefficients highSplit;
         double lowAdjustGain;
         double highAdjustGain;
         double attackCoef;
@@ -144,7 +140,6 @@ private:
     // Steps 5 to 7 of the detector on one peak ring: the window maximum at
     // the read index, ready for the envelope.
     double slidingPeak(std::array<double, kLargestRingSize>& peak, double detector, double offset) const;
-    static void followEnvelope(double& envelope, double peak, const ChainConstants& k);
     static double gainFor(double envelope, const ChainConstants& k);
     // One meter and over-run step for a side. gainView is |g| over the
     // small-signal gain, or 1.0 in the pass-through kernel.

@@ -403,11 +403,11 @@ TEST_F(Ambermill2ControlTest, ResetDetectorsRestartsEnvelopes)
     am.setParameter(0, 0.0f);
     am.runAudioBlock();
     am.mutableKernelState().envelopes.fill(0.5);
-    am.mutableKernelState().sections[0].y1 = 0.25;
+    am.mutableKernelState().dcBlocks[0].y1 = 0.25;
     am.setParameter(1, 1.0f);
     EXPECT_DOUBLE_EQ(am.kernelState().envelopes[3], 0.5);
     am.runAudioBlock();
-    EXPECT_DOUBLE_EQ(am.kernelState().sections[0].y1, 0.0);
+    EXPECT_DOUBLE_EQ(am.kernelState().dcBlocks[0].y1, 0.0);
     for (double envelope : am.kernelState().envelopes)
         EXPECT_DOUBLE_EQ(envelope, 0.0001);
 }

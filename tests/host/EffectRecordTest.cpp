@@ -121,7 +121,10 @@ class ConstantEffect : public AudioEffectX {
 public:
     ConstantEffect() : AudioEffectX(nullptr, 1, 0) { setNumOutputs(2); }
     void processReplacing(float**, float** outputs, int32_t frames) override { fill(outputs, frames); }
-    void processDoubleReplacing(double**, double** outputs, int32_t frames) override { fill(outputs, frames); }
+    void processDoubleReplacing(double**, double** outputs, int32_t frames) override
+    {
+        fill(outputs, frames);
+    }
     void process(float**, float** outputs, int32_t frames) override { fill(outputs, frames); }
 
 private:

@@ -60,7 +60,7 @@ public:
         }
         for (double envelope : kernel.envelopes)
             check(envelope);
-        for (const SectionState& section : kernel.sections) {
+        for (const DcBlockState& section : kernel.dcBlocks) {
             for (double value : {section.x1, section.x2, section.y1, section.y2})
                 check(value);
         }

@@ -167,8 +167,9 @@ TEST_P(StructuralChangeTest, RateChangesAndSuspendDuringProcessingNeverBlast)
     constexpr std::array<float, 6> kRates{96000.0f, 22050.0f, 192000.0f, 48000.0f, 88200.0f, 44100.0f};
     const Clock::time_point start = Clock::now();
     int32_t changes = 0;
-    while ((Clock::now() - start < kRunTime || audio.blocks() < kMinimumBlocks || changes < kMinimumChanges) &&
-           Clock::now() - start < kHardLimit) {
+    while (
+        (Clock::now() - start < kRunTime || audio.blocks() < kMinimumBlocks || changes < kMinimumChanges) &&
+        Clock::now() - start < kHardLimit) {
         const auto turn = static_cast<std::size_t>(changes);
         dispatch(vst::effSetSampleRate, 0, kRates[turn % kRates.size()]);
         if (turn % 3 == 0) {
