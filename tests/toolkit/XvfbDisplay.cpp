@@ -97,3 +97,16 @@ void XvfbDisplay::TearDown()
 }
 
 }  // namespace qel::test
+
+#if defined(__SANITIZE_ADDRESS__)
+// The leak checker's exception for every program that opens windows: Debian's
+// cairo 1.16 keeps 32 bytes per X connection on which an image was painted
+// onto a window (allocated inside cairo_paint, not freed when the connection
+// closes): one per editor opened, never per frame drawn. The library has no
+// frame pointers, so its leaks show no caller and are named by the library.
+// Our own drawing is checked without this exception by the offscreen tests.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions()
+{
+    return "leak:libcairo.so.2\n";
+}
+#endif
