@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "toolkit/EditorFontFace.h"
+#include "toolkit/Utf8Text.h"
 
 namespace VSTGUI {
 
@@ -146,10 +147,11 @@ CCoord CDrawContext::getStringWidth(const char* text)
 {
     if (text == nullptr || *text == '\0' || editorFontFace() == nullptr)
         return 0.0;
+    const std::string utf8 = validUtf8(text);
     cairo_save(cr);
     prepareFont();
     cairo_text_extents_t extents;
-    cairo_text_extents(cr, text, &extents);
+    cairo_text_extents(cr, utf8.c_str(), &extents);
     cairo_restore(cr);
     return extents.x_advance;
 }
@@ -158,6 +160,7 @@ void CDrawContext::drawString(const char* text, const CRect& rect, CHoriTxtAlign
 {
     if (text == nullptr || *text == '\0' || rect.isEmpty() || editorFontFace() == nullptr)
         return;
+    const std::string utf8 = validUtf8(text);
     cairo_save(cr);
     cairo_rectangle(cr, rect.left, rect.top, rect.width(), rect.height());
     cairo_clip(cr);
@@ -172,7 +175,7 @@ void CDrawContext::drawString(const char* text, const CRect& rect, CHoriTxtAlign
     cairo_font_extents_t font;
     cairo_font_extents(cr, &font);
     cairo_text_extents_t extents;
-    cairo_text_extents(cr, text, &extents);
+    cairo_text_extents(cr, utf8.c_str(), &extents);
 
     double x = rect.left;
     if (align == kCenterText)
@@ -187,7 +190,7 @@ void CDrawContext::drawString(const char* text, const CRect& rect, CHoriTxtAlign
 
     applyColor(fontColor);
     cairo_move_to(cr, x, baseline);
-    cairo_show_text(cr, text);
+    cairo_show_text(cr, utf8.c_str());
     if ((fontStyle & kUnderlineFace) != 0) {
         cairo_set_line_width(cr, 1.0);
         cairo_move_to(cr, x, baseline + 1.5);

@@ -6,6 +6,7 @@
 #include "TestArtwork.h"
 #include "toolkit/CBitmap.h"
 #include "toolkit/CDrawContext.h"
+#include "toolkit/Utf8Text.h"
 
 using namespace VSTGUI;
 using qel::test::Pixel;
@@ -227,6 +228,34 @@ TEST(DrawContext, TextIsCentredVerticallyAndPlacedLeftOrCentredWithinItsRectangl
             EXPECT_NEAR(ink.width(), left.width(), 1.0) << "the same text, only moved";
         }
     }
+}
+
+TEST(DrawContext, TextInAnotherEncodingIsDrawnAsLatin1AndLeavesTheContextWorking)
+{
+    struct Case {
+        const char* text;
+        const char* utf8;
+    };
+    const Case cases[] = {
+        {"plain", "plain"},
+        {"Caf\xc3\xa9", "Caf\xc3\xa9"},                // UTF-8 stays
+        {"Caf\xe9", "Caf\xc3\xa9"},                    // Latin-1 becomes UTF-8
+        {"\xff\xfe", "\xc3\xbf\xc3\xbe"},              // no UTF-8 at all
+        {"\xe2\x82", "\xc3\xa2\xc2\x82"},              // a sequence cut short
+        {"\xc0\xaf", "\xc3\x80\xc2\xaf"},              // an overlong form
+        {"\xed\xa0\x80", "\xc3\xad\xc2\xa0\xc2\x80"},  // a surrogate
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(validUtf8(c.text), c.utf8) << c.text;
+
+    Canvas canvas(80, 40);
+    canvas.context->setFontColor(kWhiteCColor);
+    canvas.context->drawString("Preset \xe9\xff", CRect(0, 0, 80, 20), kLeftText);
+    EXPECT_FALSE(canvas.ink().isEmpty());
+    EXPECT_GT(canvas.context->getStringWidth("\xe9"), 0.0);
+    canvas.context->setFillColor(MakeCColor(255, 0, 0));
+    canvas.context->fillRect(CRect(70, 30, 80, 40));
+    EXPECT_EQ(canvas.at(75, 35), kRed) << "the context still draws";
 }
 
 TEST(DrawContext, TextIsClippedToItsRectangleAndSmallerFontsDrawSmaller)
