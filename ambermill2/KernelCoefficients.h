@@ -5,10 +5,10 @@
 // Audio thread.
 #pragma once
 
-#include "ambermill2/ChannelChain.h"
 #include "ambermill2/Edition.h"
 #include "ambermill2/EngineControls.h"
 #include "ambermill2/TransferCurve.h"
+#include "dsp/SectionCoefficients.h"
 
 namespace qel {
 

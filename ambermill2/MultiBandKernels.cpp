@@ -8,10 +8,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ambermill2/BandSplit.h"
+#include "ambermill2/DetectorEnvelope.h"
 #include "ambermill2/KernelSwitches.h"
 #include "ambermill2/Kernels.h"
 #include "ambermill2/RingIndices.h"
 #include "ambermill2/SlidingMaximum.h"
+#include "ambermill2/StereoSample.h"
 
 namespace qel {
 
@@ -105,22 +108,22 @@ Detector sumDetectorOf(KernelContext& context, int channel)
     return Detector(context, channel == 0 ? kSumEnvelopeLeft : kSumEnvelopeRight, kSumDetectors[channel]);
 }
 
-// DC block into the dry ring at s, split into the band rings at pw; answers
+// DC block into the dry ring at dryIndex, split into the band rings at peakWriteIndex; answers
 // the three bands.
-inline Bands<> enterChain(Chain& chain, const KernelCoefficients& c, double x, int s, int pw,
-                          double o) noexcept
+inline Bands<> enterChain(Chain& chain, const KernelCoefficients& c, double x, int dryIndex,
+                          int peakWriteIndex, double offset) noexcept
 {
-    const double y = dcBlockStep(chain.dcBlock, c.dcBlock, x, o);
-    chain.dry[s] = y;
+    const double y = dcBlockStep(chain.dcBlock, c.dcBlock, x, offset);
+    chain.dry[dryIndex] = y;
     const Bands<> bands =
-        bandSplitStep(chain.split, c.lowSplit, c.highSplit, c.lowAdjustGain, c.highAdjustGain, y, o);
-    chain.bandMain[0][pw] = bands.low;
-    chain.bandMain[1][pw] = bands.mid;
-    chain.bandMain[2][pw] = bands.high;
+        bandSplitStep(chain.split, c.lowSplit, c.highSplit, c.lowAdjustGain, c.highAdjustGain, y, offset);
+    chain.bandMain[0][peakWriteIndex] = bands.low;
+    chain.bandMain[1][peakWriteIndex] = bands.mid;
+    chain.bandMain[2][peakWriteIndex] = bands.high;
     return bands;
 }
 
-// One band's gain from its window peak pk: the envelope follows the peak,
+// One band's gain from its window peak: the envelope follows the peak,
 // and the transfer curve sees it through the band's saturation gain, which
 // moves the band's saturation point and restores its level after the curve.
 template <bool RoundKnee>
@@ -131,41 +134,41 @@ inline double bandCurveGain(double e, int band, const KernelCoefficients& c) noe
 }
 
 template <bool AutoRelease>
-inline double bandEnvelope(Detector& detector, int band, const AutoReleaseShape& shape, double pk,
+inline double bandEnvelope(Detector& detector, int band, const AutoReleaseShape& shape, double windowPeak,
                            const KernelCoefficients& c) noexcept
 {
-    detector.envelope = detectorEnvelopeStep<AutoRelease>(detector.envelope, pk, detector.sections,
+    detector.envelope = detectorEnvelopeStep<AutoRelease>(detector.envelope, windowPeak, detector.sections,
                                                           c.attackCoef, c.bandReleaseCoefs[band], shape, 1.0);
     return detector.envelope;
 }
 
 template <bool AutoRelease, bool RoundKnee>
-inline double bandGain(Detector& detector, int band, const AutoReleaseShape& shape, double pk,
+inline double bandGain(Detector& detector, int band, const AutoReleaseShape& shape, double windowPeak,
                        const KernelCoefficients& c) noexcept
 {
-    return bandCurveGain<RoundKnee>(bandEnvelope<AutoRelease>(detector, band, shape, pk, c), band, c);
+    return bandCurveGain<RoundKnee>(bandEnvelope<AutoRelease>(detector, band, shape, windowPeak, c), band, c);
 }
 
-// The second stage's gain from the sum's window peak pk0: 1 until the
+// The second stage's gain from the sum's window peak: 1 until the
 // envelope passes full scale, then 1/envelope.
 template <bool AutoRelease>
-inline double limiterGain(Detector& detector, double pk0, const KernelCoefficients& c) noexcept
+inline double limiterGain(Detector& detector, double sumWindowPeak, const KernelCoefficients& c) noexcept
 {
     const double e =
-        detectorEnvelopeStep<AutoRelease>(detector.envelope, pk0, detector.sections, c.bandAttackCoef,
-                                          c.bandReleaseBaseCoef, kSecondStageRelease, 1.0);
+        detectorEnvelopeStep<AutoRelease>(detector.envelope, sumWindowPeak, detector.sections,
+                                          c.bandAttackCoef, c.bandReleaseBaseCoef, kSecondStageRelease, 1.0);
     detector.envelope = e;
     return e >= 1.0 ? 1.0 / e : 1.0;
 }
 
-// The stage's output z into the wet ring at s; the wet sample at r and the
-// dry sample leaving (read when the dry ring was written at s), mixed and
+// The stage's output z into the wet ring at dryIndex; the wet sample at wetReadIndex and the
+// dry sample leaving (read when the dry ring was written at dryIndex), mixed and
 // raised by the output gain.
-inline double leaveChain(const Chain& chain, const KernelCoefficients& c, double z, double dry, int s,
-                         int r) noexcept
+inline double leaveChain(const Chain& chain, const KernelCoefficients& c, double z, double dry, int dryIndex,
+                         int wetReadIndex) noexcept
 {
-    chain.wet[s] = z * c.ceilingOutGain;
-    const double wet = chain.wet[r];
+    chain.wet[dryIndex] = z * c.ceilingOutGain;
+    const double wet = chain.wet[wetReadIndex];
     return c.outputGain * (dry + c.mix * (wet - dry));
 }
 
@@ -213,28 +216,28 @@ struct StereoChains {
     }
 };
 
-// DC block and split of both channels at once, into the dry ring at s and
-// the band rings at pw; answers the three bands.
+// DC block and split of both channels at once, into the dry ring at dryIndex and
+// the band rings at peakWriteIndex; answers the three bands.
 inline Bands<StereoSample> enterStereo(StereoChains& chains, const KernelCoefficients& c, StereoSample x,
-                                       int s, int pw, double o) noexcept
+                                       int dryIndex, int peakWriteIndex, double offset) noexcept
 {
-    const StereoSample y = dcBlockStep(chains.dcBlock, c.dcBlock, x, o);
-    StereoChains::store(chains.dry, s, y);
+    const StereoSample y = dcBlockStep(chains.dcBlock, c.dcBlock, x, offset);
+    StereoChains::store(chains.dry, dryIndex, y);
     const Bands<StereoSample> bands =
-        bandSplitStep(chains.split, c.lowSplit, c.highSplit, c.lowAdjustGain, c.highAdjustGain, y, o);
-    StereoChains::store(chains.bandMain[0], pw, bands.low);
-    StereoChains::store(chains.bandMain[1], pw, bands.mid);
-    StereoChains::store(chains.bandMain[2], pw, bands.high);
+        bandSplitStep(chains.split, c.lowSplit, c.highSplit, c.lowAdjustGain, c.highAdjustGain, y, offset);
+    StereoChains::store(chains.bandMain[0], peakWriteIndex, bands.low);
+    StereoChains::store(chains.bandMain[1], peakWriteIndex, bands.mid);
+    StereoChains::store(chains.bandMain[2], peakWriteIndex, bands.high);
     return bands;
 }
 
 // leaveChain for both channels at once, with the dry samples read when the
 // dry rings were written.
 inline StereoSample leaveStereo(const StereoChains& chains, const KernelCoefficients& c, StereoSample z,
-                                StereoSample dry, int s, int r) noexcept
+                                StereoSample dry, int dryIndex, int wetReadIndex) noexcept
 {
-    StereoChains::store(chains.wet, s, z * c.ceilingOutGain);
-    const StereoSample wet = StereoChains::at(chains.wet, r);
+    StereoChains::store(chains.wet, dryIndex, z * c.ceilingOutGain);
+    const StereoSample wet = StereoChains::at(chains.wet, wetReadIndex);
     return c.outputGain * (dry + c.mix * (wet - dry));
 }
 
@@ -297,31 +300,31 @@ struct MultiBandLoops {
         double passedLeaving[kMaxKernelSamples];
         {
             RingIndices at = start;
-            double o = offsetBefore;
+            double offset = offsetBefore;
             for (int i = 0; i < count; ++i) {
-                o = -o;
-                const StereoSample in = loadStereo(context.input[0], context.input[1], i) + o;
+                offset = -offset;
+                const StereoSample in = loadStereo(context.input[0], context.input[1], i) + offset;
                 inputs[i] = in;
-                const int nextS = (at.s + 1) & mask;
+                const int nextDryIndex = (at.dryIndex + 1) & mask;
                 for (int chainIndex = 0; chainIndex < kChains; ++chainIndex) {
                     Chain& chain = chains[chainIndex];
                     const double x = Mono ? (processRight ? in[1] : in[0]) : in[chainIndex];
-                    const Bands<> bands = enterChain(chain, c, x, at.s, at.pw, o);
+                    const Bands<> bands = enterChain(chain, c, x, at.dryIndex, at.peakWriteIndex, offset);
                     bandPeaks[chainIndex][0][i] = std::abs(bands.low);
                     bandPeaks[chainIndex][1][i] = std::abs(bands.mid);
                     bandPeaks[chainIndex][2][i] = std::abs(bands.high);
                     for (int band = 0; band < kBandCount; ++band)
-                        delayed[chainIndex][band][i] = chain.bandMain[band][at.pr];
-                    dryLeaving[chainIndex][i] = chain.dry[nextS];
+                        delayed[chainIndex][band][i] = chain.bandMain[band][at.peakReadIndex];
+                    dryLeaving[chainIndex][i] = chain.dry[nextDryIndex];
                 }
                 if constexpr (Mono) {
-                    passedDry[at.s] = processRight ? in[0] : in[1];
-                    passedLeaving[i] = passedDry[nextS];
+                    passedDry[at.dryIndex] = processRight ? in[0] : in[1];
+                    passedLeaving[i] = passedDry[nextDryIndex];
                 }
                 at.step(mask, halfMask);
             }
             at.storeTo(state);
-            state.denormalOffset = o;
+            state.denormalOffset = offset;
             for (int chainIndex = 0; chainIndex < kChains; ++chainIndex)
                 chains[chainIndex].storeTo(state);
         }
@@ -336,13 +339,13 @@ struct MultiBandLoops {
                 for (int band = 0; band < kBandCount; ++band) {
                     PeakWindow& window = windows[chainIndex][band];
                     Detector& detector = bandDetectors[chainIndex].bands[band];
-                    double o = offsetBefore;
+                    double offset = offsetBefore;
                     for (int i = 0; i < count; ++i) {
-                        o = -o;
+                        offset = -offset;
                         window.push(bandPeaks[chainIndex][band][i]);
-                        const double pk = window.take(o);
+                        const double windowPeak = window.take(offset);
                         bandEnvelopes[chainIndex][band][i] =
-                            bandEnvelope<AutoRelease>(detector, band, kBandRelease, pk, c);
+                            bandEnvelope<AutoRelease>(detector, band, kBandRelease, windowPeak, c);
                     }
                 }
             }
@@ -376,38 +379,38 @@ struct MultiBandLoops {
             Chain& chain = chains[chainIndex];
             PeakWindow& window = windows[chainIndex][kBandCount];
             Detector sumDetector = sumDetectorOf(context, chainIndex);
-            int pw = start.pw;
-            int pb = start.pb;
-            double o = offsetBefore;
+            int peakWriteIndex = start.peakWriteIndex;
+            int bandReadIndex = start.bandReadIndex;
+            double offset = offsetBefore;
             for (int i = 0; i < count; ++i) {
-                o = -o;
-                chain.sumMain[pw] = sums[chainIndex][i];
+                offset = -offset;
+                chain.sumMain[peakWriteIndex] = sums[chainIndex][i];
                 window.push(std::abs(kDetectorScale * sums[chainIndex][i]));
-                const double pk0 = window.take(o);
-                double z = chain.sumMain[pb];
+                const double sumWindowPeak = window.take(offset);
+                double z = chain.sumMain[bandReadIndex];
                 if constexpr (BrickWall) {
-                    const double gl = limiterGain<AutoRelease>(sumDetector, pk0, c);
+                    const double gl = limiterGain<AutoRelease>(sumDetector, sumWindowPeak, c);
                     z = std::clamp(z * gl, -1.0, 1.0);
                     meterGains[chainIndex][i] = gl * meterGains[chainIndex][i];
                 }
                 limited[chainIndex][i] = z;
-                pw = (pw + 1) & halfMask;
-                pb = (pb + 1) & halfMask;
+                peakWriteIndex = (peakWriteIndex + 1) & halfMask;
+                bandReadIndex = (bandReadIndex + 1) & halfMask;
             }
             window.store();
             if constexpr (BrickWall)
                 sumDetector.storeTo(context);
         }
 
-        int s = start.s;
-        int r = start.r;
+        int dryIndex = start.dryIndex;
+        int wetReadIndex = start.wetReadIndex;
         for (int i = 0; i < count; ++i) {
             const auto n = static_cast<std::size_t>(i);
             const StereoSample in = inputs[i];
             double out[2];
             for (int chainIndex = 0; chainIndex < kChains; ++chainIndex)
                 out[chainIndex] = leaveChain(chains[chainIndex], c, limited[chainIndex][i],
-                                             dryLeaving[chainIndex][i], s, r);
+                                             dryLeaving[chainIndex][i], dryIndex, wetReadIndex);
 
             if constexpr (Mono) {
                 const double passed = c.passedChannelGain * passedLeaving[i];
@@ -442,8 +445,8 @@ struct MultiBandLoops {
                     feed.gain[static_cast<std::size_t>(channel)][n] = meterGains[channel][i];
                 }
             }
-            s = (s + 1) & mask;
-            r = (r + 1) & mask;
+            dryIndex = (dryIndex + 1) & mask;
+            wetReadIndex = (wetReadIndex + 1) & mask;
         }
     }
 
@@ -483,22 +486,23 @@ struct MultiBandLoops {
         StereoSample dryLeaving[kMaxKernelSamples];
         {
             RingIndices at = start;
-            double o = offsetBefore;
+            double offset = offsetBefore;
             for (int i = 0; i < count; ++i) {
-                o = -o;
-                const StereoSample in = loadStereo(context.input[0], context.input[1], i) + o;
+                offset = -offset;
+                const StereoSample in = loadStereo(context.input[0], context.input[1], i) + offset;
                 storeStereo(feed.pre[0].data(), feed.pre[1].data(), i, in);
-                const Bands<StereoSample> bands = enterStereo(chains, c, in, at.s, at.pw, o);
+                const Bands<StereoSample> bands =
+                    enterStereo(chains, c, in, at.dryIndex, at.peakWriteIndex, offset);
                 bandPeaks[0][i] = louder(bands.low);
                 bandPeaks[1][i] = louder(bands.mid);
                 bandPeaks[2][i] = louder(bands.high);
                 for (int band = 0; band < kBandCount; ++band)
-                    delayed[band][i] = StereoChains::at(chains.bandMain[band], at.pr);
-                dryLeaving[i] = StereoChains::at(chains.dry, (at.s + 1) & mask);
+                    delayed[band][i] = StereoChains::at(chains.bandMain[band], at.peakReadIndex);
+                dryLeaving[i] = StereoChains::at(chains.dry, (at.dryIndex + 1) & mask);
                 at.step(mask, halfMask);
             }
             at.storeTo(state);
-            state.denormalOffset = o;
+            state.denormalOffset = offset;
             chains.storeTo(state);
         }
 
@@ -513,12 +517,13 @@ struct MultiBandLoops {
             for (int band = 0; band < kBandCount; ++band) {
                 PeakWindow& window = windows[band];
                 Detector& detector = bandDetectors.bands[band];
-                double o = offsetBefore;
+                double offset = offsetBefore;
                 for (int i = 0; i < count; ++i) {
-                    o = -o;
+                    offset = -offset;
                     window.push(bandPeaks[band][i]);
-                    const double pk = window.take(o);
-                    bandEnvelopes[band][i] = bandEnvelope<AutoRelease>(detector, band, shapes[band], pk, c);
+                    const double windowPeak = window.take(offset);
+                    bandEnvelopes[band][i] =
+                        bandEnvelope<AutoRelease>(detector, band, shapes[band], windowPeak, c);
                 }
             }
             for (int band = 0; band < kBandCount; ++band)
@@ -545,42 +550,43 @@ struct MultiBandLoops {
         StereoSample limited[kMaxKernelSamples];
         {
             Detector sumDetector = sumDetectorOf(context, 0);
-            int pw = start.pw;
-            int pb = start.pb;
-            double o = offsetBefore;
+            int peakWriteIndex = start.peakWriteIndex;
+            int bandReadIndex = start.bandReadIndex;
+            double offset = offsetBefore;
             for (int i = 0; i < count; ++i) {
-                o = -o;
-                StereoChains::store(chains.sumMain, pw, sums[i]);
+                offset = -offset;
+                StereoChains::store(chains.sumMain, peakWriteIndex, sums[i]);
                 windows[kBandCount].push(louder(kDetectorScale * sums[i]));
-                const double pk0 = windows[kBandCount].take(o);
-                StereoSample z = StereoChains::at(chains.sumMain, pb);
+                const double sumWindowPeak = windows[kBandCount].take(offset);
+                StereoSample z = StereoChains::at(chains.sumMain, bandReadIndex);
                 if constexpr (BrickWall) {
-                    const double gl = limiterGain<AutoRelease>(sumDetector, pk0, c);
+                    const double gl = limiterGain<AutoRelease>(sumDetector, sumWindowPeak, c);
                     meterGains[i] = gl * meterGains[i];
                     z *= gl;
                     z[0] = std::clamp(z[0], -1.0, 1.0);
                     z[1] = std::clamp(z[1], -1.0, 1.0);
                 }
                 limited[i] = z;
-                pw = (pw + 1) & halfMask;
-                pb = (pb + 1) & halfMask;
+                peakWriteIndex = (peakWriteIndex + 1) & halfMask;
+                bandReadIndex = (bandReadIndex + 1) & halfMask;
             }
             windows[kBandCount].store();
             if constexpr (BrickWall)
                 sumDetector.storeTo(context);
         }
 
-        int s = start.s;
-        int r = start.r;
+        int dryIndex = start.dryIndex;
+        int wetReadIndex = start.wetReadIndex;
         for (int i = 0; i < count; ++i) {
             const auto n = static_cast<std::size_t>(i);
-            const StereoSample out = leaveStereo(chains, c, limited[i], dryLeaving[i], s, r);
+            const StereoSample out =
+                leaveStereo(chains, c, limited[i], dryLeaving[i], dryIndex, wetReadIndex);
             for (int channel = 0; channel < 2; ++channel) {
                 context.output[channel][i] = out[channel];
                 feed.gain[static_cast<std::size_t>(channel)][n] = meterGains[i];
             }
-            s = (s + 1) & mask;
-            r = (r + 1) & mask;
+            dryIndex = (dryIndex + 1) & mask;
+            wetReadIndex = (wetReadIndex + 1) & mask;
         }
     }
 };

@@ -16,18 +16,18 @@ void runPassThroughKernel(KernelContext& context) noexcept
     MeterFeed& feed = context.meterFeed;
 
     RingIndices at(state, mask, halfMask);
-    double o = state.denormalOffset;
+    double offset = state.denormalOffset;
     for (int i = 0; i < context.count; ++i) {
-        o = -o;
-        const double a = context.input[0][i] + o;
-        const double b = context.input[1][i] + o;
-        dryLeft[at.s] = a;
-        dryRight[at.s] = b;
+        offset = -offset;
+        const double a = context.input[0][i] + offset;
+        const double b = context.input[1][i] + offset;
+        dryLeft[at.dryIndex] = a;
+        dryRight[at.dryIndex] = b;
         // The look-ahead indices step too, so that switching to another
         // kernel finds its windows in place.
         at.step(mask, halfMask);
-        context.output[0][i] = dryLeft[at.s];
-        context.output[1][i] = dryRight[at.s];
+        context.output[0][i] = dryLeft[at.dryIndex];
+        context.output[1][i] = dryRight[at.dryIndex];
         const auto n = static_cast<std::size_t>(i);
         feed.pre[0][n] = a;
         feed.pre[1][n] = b;
@@ -36,7 +36,7 @@ void runPassThroughKernel(KernelContext& context) noexcept
         feed.gain[1][n] = 1.0;
     }
     at.storeTo(state);
-    state.denormalOffset = o;
+    state.denormalOffset = offset;
 }
 
 }  // namespace qel

@@ -1,7 +1,7 @@
-// A kernel's working copy of the shared ring indices: dry index s and wet
-// read index r (mod N), peak write pw, peak read pr and band read pb
-// (mod N/2). Every kernel steps all five once per sample, so any kernel
-// finds them in place after another ran. Audio thread.
+// A kernel's working copy of the shared ring indices, in samples: the dry
+// index and the wet read index (mod N); the peak write, peak read and band
+// read indices (mod N/2). Every kernel steps all five once per sample, so any
+// kernel finds them in place after another ran. Audio thread.
 #pragma once
 
 #include "ambermill2/KernelState.h"
@@ -9,36 +9,37 @@
 namespace qel {
 
 struct RingIndices {
-    int s;
-    int r;
-    int pw;
-    int pr;
-    int pb;
+    int dryIndex;
+    int wetReadIndex;
+    int peakWriteIndex;
+    int peakReadIndex;
+    int bandReadIndex;
 
     // mask = N - 1, halfMask = N/2 - 1. Masking on the way in keeps every
     // access inside the rings whatever the stored indices hold.
     RingIndices(const KernelState& state, int mask, int halfMask) noexcept
-        : s(state.dryIndex & mask), r(state.wetReadIndex & mask), pw(state.peakWriteIndex & halfMask),
-          pr(state.peakReadIndex & halfMask), pb(state.bandReadIndex & halfMask)
+        : dryIndex(state.dryIndex & mask), wetReadIndex(state.wetReadIndex & mask),
+          peakWriteIndex(state.peakWriteIndex & halfMask), peakReadIndex(state.peakReadIndex & halfMask),
+          bandReadIndex(state.bandReadIndex & halfMask)
     {
     }
 
     void step(int mask, int halfMask) noexcept
     {
-        s = (s + 1) & mask;
-        r = (r + 1) & mask;
-        pw = (pw + 1) & halfMask;
-        pr = (pr + 1) & halfMask;
-        pb = (pb + 1) & halfMask;
+        dryIndex = (dryIndex + 1) & mask;
+        wetReadIndex = (wetReadIndex + 1) & mask;
+        peakWriteIndex = (peakWriteIndex + 1) & halfMask;
+        peakReadIndex = (peakReadIndex + 1) & halfMask;
+        bandReadIndex = (bandReadIndex + 1) & halfMask;
     }
 
     void storeTo(KernelState& state) const noexcept
     {
-        state.dryIndex = s;
-        state.wetReadIndex = r;
-        state.peakWriteIndex = pw;
-        state.peakReadIndex = pr;
-        state.bandReadIndex = pb;
+        state.dryIndex = dryIndex;
+        state.wetReadIndex = wetReadIndex;
+        state.peakWriteIndex = peakWriteIndex;
+        state.peakReadIndex = peakReadIndex;
+        state.bandReadIndex = bandReadIndex;
     }
 };
 

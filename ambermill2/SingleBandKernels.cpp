@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ambermill2/DetectorEnvelope.h"
 #include "ambermill2/KernelSwitches.h"
 #include "ambermill2/Kernels.h"
 #include "ambermill2/RingIndices.h"
 #include "ambermill2/SlidingMaximum.h"
+#include "ambermill2/StereoSample.h"
 
 namespace qel {
 
@@ -43,16 +45,16 @@ struct Chain {
     static Channel sideOf(int channelIndex) { return channelIndex == 0 ? Channel::Left : Channel::Right; }
 };
 
-// DC block into the dry ring at s, tilt into the main ring at pw; answers
+// DC block into the dry ring at dryIndex, tilt into the main ring at peakWriteIndex; answers
 // the tilted sample.
-inline double enterChain(Chain& chain, const KernelCoefficients& c, double x, int s, int pw,
-                         double o) noexcept
+inline double enterChain(Chain& chain, const KernelCoefficients& c, double x, int dryIndex,
+                         int peakWriteIndex, double offset) noexcept
 {
-    const double y = dcBlockStep(chain.dcBlock, c.dcBlock, x, o);
-    chain.dry[s] = y;
-    const double t =
-        tiltStep(chain.tilt, c.lowSplit, c.highSplit, c.lowAdjustGain - 1.0, c.highAdjustGain - 1.0, y, o);
-    chain.main[pw] = t;
+    const double y = dcBlockStep(chain.dcBlock, c.dcBlock, x, offset);
+    chain.dry[dryIndex] = y;
+    const double t = tiltStep(chain.tilt, c.lowSplit, c.highSplit, c.lowAdjustGain - 1.0,
+                              c.highAdjustGain - 1.0, y, offset);
+    chain.main[peakWriteIndex] = t;
     return t;
 }
 
@@ -61,18 +63,18 @@ template <bool RoundKnee> inline double curveGain(double envelope, const KernelC
     return curveLevel<RoundKnee>(envelope * c.driveGain * c.curveInputScale, c.curve) / envelope;
 }
 
-// The delayed sample x with gain g into the wet ring at s; the wet sample
-// at r and the dry sample leaving (read when the dry ring was written at s),
+// The delayed sample x with gain g into the wet ring at dryIndex; the wet sample
+// at wetReadIndex and the dry sample leaving (read when the dry ring was written at dryIndex),
 // mixed and raised by the output gain.
 template <bool BrickWall>
 inline double leaveChain(const Chain& chain, const KernelCoefficients& c, double x, double g, double dry,
-                         int s, int r) noexcept
+                         int dryIndex, int wetReadIndex) noexcept
 {
     double w = x * g;
     if constexpr (BrickWall)
         w = std::clamp(w, -1.0, 1.0);
-    chain.wet[s] = w * c.ceilingOutGain;
-    const double wet = chain.wet[r];
+    chain.wet[dryIndex] = w * c.ceilingOutGain;
+    const double wet = chain.wet[wetReadIndex];
     return c.outputGain * (dry + c.mix * (wet - dry));
 }
 
@@ -96,12 +98,12 @@ struct StereoRings {
 };
 
 // leaveChain for both channels at once: the delayed samples x with the
-// gains g into the wet rings at s; the wet samples at r and the dry samples
+// gains g into the wet rings at dryIndex; the wet samples at wetReadIndex and the dry samples
 // (read when the dry rings were written), mixed and raised by the output
 // gain.
 template <bool BrickWall>
 inline StereoSample leaveStereo(const StereoRings& rings, const KernelCoefficients& c, StereoSample x,
-                                StereoSample g, StereoSample dry, int s, int r) noexcept
+                                StereoSample g, StereoSample dry, int dryIndex, int wetReadIndex) noexcept
 {
     StereoSample w = x * g;
     if constexpr (BrickWall) {
@@ -109,8 +111,8 @@ inline StereoSample leaveStereo(const StereoRings& rings, const KernelCoefficien
         w[1] = std::clamp(w[1], -1.0, 1.0);
     }
     const StereoSample stored = w * c.ceilingOutGain;
-    storeStereo(rings.wet[0], rings.wet[1], s, stored);
-    const StereoSample wet = loadStereo(rings.wet[0], rings.wet[1], r);
+    storeStereo(rings.wet[0], rings.wet[1], dryIndex, stored);
+    const StereoSample wet = loadStereo(rings.wet[0], rings.wet[1], wetReadIndex);
     return c.outputGain * (dry + c.mix * (wet - dry));
 }
 
@@ -154,23 +156,24 @@ struct SingleBandLoops {
         double passedLeaving[kMaxKernelSamples];
         {
             RingIndices at = start;
-            double o = offsetBefore;
+            double offset = offsetBefore;
             for (int i = 0; i < count; ++i) {
-                o = -o;
-                const double a = context.input[0][i] + o;
-                const double b = context.input[1][i] + o;
+                offset = -offset;
+                const double a = context.input[0][i] + offset;
+                const double b = context.input[1][i] + offset;
                 inputs[i] = stereoSample(a, b);
-                passedDry[at.s] = processRight ? a : b;
-                const double t = enterChain(chain, c, processRight ? b : a, at.s, at.pw, o);
+                passedDry[at.dryIndex] = processRight ? a : b;
+                const double t =
+                    enterChain(chain, c, processRight ? b : a, at.dryIndex, at.peakWriteIndex, offset);
                 detected[i] = std::abs(kDetectorScale * t);
-                delayed[i] = chain.main[at.pr];
-                const int nextS = (at.s + 1) & mask;
-                dryLeaving[i] = chain.dry[nextS];
-                passedLeaving[i] = passedDry[nextS];
+                delayed[i] = chain.main[at.peakReadIndex];
+                const int nextDryIndex = (at.dryIndex + 1) & mask;
+                dryLeaving[i] = chain.dry[nextDryIndex];
+                passedLeaving[i] = passedDry[nextDryIndex];
                 at.step(mask, halfMask);
             }
             at.storeTo(state);
-            state.denormalOffset = o;
+            state.denormalOffset = offset;
             chain.storeTo(state);
         }
 
@@ -179,12 +182,12 @@ struct SingleBandLoops {
             double envelope = state.envelopes[kSumEnvelopeLeft];
             BiquadPair detector(context.detectors[kSumDetectors[0].fast],
                                 context.detectors[kSumDetectors[0].slow]);
-            double o = offsetBefore;
+            double offset = offsetBefore;
             for (int i = 0; i < count; ++i) {
-                o = -o;
+                offset = -offset;
                 window.push(detected[i]);
-                const double pk = window.take(o);
-                envelope = detectorEnvelopeStep<AutoRelease>(envelope, pk, detector, c.attackCoef,
+                const double windowPeak = window.take(offset);
+                envelope = detectorEnvelopeStep<AutoRelease>(envelope, windowPeak, detector, c.attackCoef,
                                                              c.releaseCoef, kSingleBandRelease, 1.0);
                 envelopesAfter[i] = envelope;
             }
@@ -196,11 +199,12 @@ struct SingleBandLoops {
 
         double* outLeft = context.output[0];
         double* outRight = context.output[1];
-        int s = start.s;
-        int r = start.r;
+        int dryIndex = start.dryIndex;
+        int wetReadIndex = start.wetReadIndex;
         for (int i = 0; i < count; ++i) {
             const double g = curveGain<RoundKnee>(envelopesAfter[i], c);
-            const double out = leaveChain<BrickWall>(chain, c, delayed[i], g, dryLeaving[i], s, r);
+            const double out =
+                leaveChain<BrickWall>(chain, c, delayed[i], g, dryLeaving[i], dryIndex, wetReadIndex);
             const double passed = c.passedChannelGain * passedLeaving[i];
             const double a = inputs[i][0];
             const double b = inputs[i][1];
@@ -228,8 +232,8 @@ struct SingleBandLoops {
                 feed.gain[1][n] = g;
                 break;
             }
-            s = (s + 1) & mask;
-            r = (r + 1) & mask;
+            dryIndex = (dryIndex + 1) & mask;
+            wetReadIndex = (wetReadIndex + 1) & mask;
         }
     }
 
@@ -273,23 +277,24 @@ struct SingleBandLoops {
             StereoDcBlockState dcBlock(state.dcBlocks);
             StereoTiltState tilt(state.tilt);
             RingIndices at = start;
-            double o = offsetBefore;
+            double offset = offsetBefore;
             for (int i = 0; i < count; ++i) {
-                o = -o;
-                const StereoSample in = loadStereo(context.input[0], context.input[1], i) + o;
+                offset = -offset;
+                const StereoSample in = loadStereo(context.input[0], context.input[1], i) + offset;
                 storeStereo(feed.pre[0].data(), feed.pre[1].data(), i, in);
-                const StereoSample y = dcBlockStep(dcBlock, c.dcBlock, in, o);
-                storeStereo(rings.dry[0], rings.dry[1], at.s, y);
-                const StereoSample t = tiltStep(tilt, c.lowSplit, c.highSplit, lowExcess, highExcess, y, o);
-                storeStereo(rings.main[0], rings.main[1], at.pw, t);
+                const StereoSample y = dcBlockStep(dcBlock, c.dcBlock, in, offset);
+                storeStereo(rings.dry[0], rings.dry[1], at.dryIndex, y);
+                const StereoSample t =
+                    tiltStep(tilt, c.lowSplit, c.highSplit, lowExcess, highExcess, y, offset);
+                storeStereo(rings.main[0], rings.main[1], at.peakWriteIndex, t);
                 detected[i] = kDetectorScale * t;
-                delayed[i] = loadStereo(rings.main[0], rings.main[1], at.pr);
-                const int nextS = (at.s + 1) & mask;
-                dryLeaving[i] = loadStereo(rings.dry[0], rings.dry[1], nextS);
+                delayed[i] = loadStereo(rings.main[0], rings.main[1], at.peakReadIndex);
+                const int nextDryIndex = (at.dryIndex + 1) & mask;
+                dryLeaving[i] = loadStereo(rings.dry[0], rings.dry[1], nextDryIndex);
                 at.step(mask, halfMask);
             }
             at.storeTo(state);
-            state.denormalOffset = o;
+            state.denormalOffset = offset;
             dcBlock.storeTo(state.dcBlocks);
             tilt.storeTo(state.tilt);
         }
@@ -305,14 +310,14 @@ struct SingleBandLoops {
             const AutoReleaseShape shapes[2] = {kUnlinkedLeftRelease, kSingleBandRelease};
             const double linkedScale = c.linkedReleaseScale;
             if constexpr (Linked) {
-                double o = offsetBefore;
+                double offset = offsetBefore;
                 for (int i = 0; i < count; ++i) {
-                    o = -o;
+                    offset = -offset;
                     windows[0].push(std::max(std::abs(detected[i][0]), std::abs(detected[i][1])));
-                    const double pk = windows[0].take(o);
-                    envelopes[0] =
-                        detectorEnvelopeStep<AutoRelease>(envelopes[0], pk, detectors[0], c.attackCoef,
-                                                          c.releaseCoef, kSingleBandRelease, linkedScale);
+                    const double windowPeak = windows[0].take(offset);
+                    envelopes[0] = detectorEnvelopeStep<AutoRelease>(envelopes[0], windowPeak, detectors[0],
+                                                                     c.attackCoef, c.releaseCoef,
+                                                                     kSingleBandRelease, linkedScale);
                     envelopesAfter[i] = stereoSample(envelopes[0], envelopes[1]);
                 }
             } else {
@@ -322,13 +327,14 @@ struct SingleBandLoops {
                     PeakWindow& window = windows[channel];
                     BiquadPair& detector = detectors[channel];
                     double envelope = envelopes[channel];
-                    double o = offsetBefore;
+                    double offset = offsetBefore;
                     for (int i = 0; i < count; ++i) {
-                        o = -o;
+                        offset = -offset;
                         window.push(std::abs(detected[i][channel]));
-                        const double pk = window.take(o);
-                        envelope = detectorEnvelopeStep<AutoRelease>(envelope, pk, detector, c.attackCoef,
-                                                                     c.releaseCoef, shapes[channel], 1.0);
+                        const double windowPeak = window.take(offset);
+                        envelope =
+                            detectorEnvelopeStep<AutoRelease>(envelope, windowPeak, detector, c.attackCoef,
+                                                              c.releaseCoef, shapes[channel], 1.0);
                         envelopesAfter[i][channel] = envelope;
                     }
                     envelopes[channel] = envelope;
@@ -345,8 +351,8 @@ struct SingleBandLoops {
             state.envelopes[kSumEnvelopeRight] = envelopes[1];
         }
 
-        int s = start.s;
-        int r = start.r;
+        int dryIndex = start.dryIndex;
+        int wetReadIndex = start.wetReadIndex;
         for (int i = 0; i < count; ++i) {
             const auto n = static_cast<std::size_t>(i);
             StereoSample g;
@@ -357,13 +363,14 @@ struct SingleBandLoops {
                 g = stereoSample(curveGain<RoundKnee>(envelopesAfter[i][0], c),
                                  curveGain<RoundKnee>(envelopesAfter[i][1], c));
             }
-            const StereoSample out = leaveStereo<BrickWall>(rings, c, delayed[i], g, dryLeaving[i], s, r);
+            const StereoSample out =
+                leaveStereo<BrickWall>(rings, c, delayed[i], g, dryLeaving[i], dryIndex, wetReadIndex);
             for (int channel = 0; channel < 2; ++channel) {
                 context.output[channel][i] = out[channel];
                 feed.gain[static_cast<std::size_t>(channel)][n] = g[channel];
             }
-            s = (s + 1) & mask;
-            r = (r + 1) & mask;
+            dryIndex = (dryIndex + 1) & mask;
+            wetReadIndex = (wetReadIndex + 1) & mask;
         }
     }
 };
