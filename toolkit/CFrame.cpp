@@ -186,7 +186,7 @@ void CFrame::invalidRect(const CRect& rect)
 
 void CFrame::collectDirty()
 {
-    if (CView::isDirty())
+    if (needsRedraw())
         addPending(CRect(0, 0, size.width(), size.height()));
     forEachVisibleDescendant([this](CView* view) {
         if (view->needsRedraw())
@@ -262,6 +262,7 @@ std::vector<CRect> CFrame::drawPending(cairo_surface_t* image, double scale)
             view->setDirty(false);
     }
     CView::setDirty(false);
+    redrawDone();
     return areas;
 }
 

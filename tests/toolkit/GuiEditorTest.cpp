@@ -229,6 +229,24 @@ TEST_F(GuiEditor, OpensInTheParentDrawsTakesClicksAndKeysAndCloses)
     EXPECT_EQ(HostWindow::errorsSeen(), 0);
 }
 
+TEST_F(GuiEditor, EffCloseAndDestructionCloseAnOpenEditorFirst)
+{
+    QEL_REQUIRE_DISPLAY();
+    HostWindow host;
+    ASSERT_TRUE(host.valid());
+    {
+        TestPlugin plugin;
+        ASSERT_EQ(dispatch(plugin, vst::effEditOpen, 0, 0, host.parentHandle()), 1);
+        ASSERT_EQ(host.children().size(), 1u);
+        dispatch(plugin, vst::effClose);
+        EXPECT_FALSE(plugin.editor->isOpen());
+        EXPECT_TRUE(host.children().empty());
+        ASSERT_EQ(dispatch(plugin, vst::effEditOpen, 0, 0, host.parentHandle()), 1);
+    }  // deleted while open
+    EXPECT_TRUE(host.children().empty());
+    EXPECT_EQ(HostWindow::errorsSeen(), 0);
+}
+
 TEST_F(GuiEditor, ABadParentOpensNothingAndLeavesNothing)
 {
     QEL_REQUIRE_DISPLAY();

@@ -413,5 +413,12 @@ TEST(FrameDrawing, HidingOrRemovingAViewDrawsWhatLiesBehindIt)
     tree.container->removeView(tree.c);
     tree.frame->drawPending(image, 1.0);
     EXPECT_EQ(pixelAt(image, 85, 35), (Pixel{0, 0, 80, 255}));
+
+    // Invalidating a container or the frame draws all of its area again.
+    tree.container->invalid();
+    EXPECT_EQ(tree.frame->drawPending(image, 1.0), (std::vector<CRect>{CRect(50, 0, 100, 60)}));
+    tree.frame->invalid();
+    EXPECT_EQ(tree.frame->drawPending(image, 1.0), (std::vector<CRect>{CRect(0, 0, 100, 60)}));
+    EXPECT_TRUE(tree.frame->drawPending(image, 1.0).empty());
     cairo_surface_destroy(image);
 }
