@@ -20,10 +20,9 @@ void CMyTextEdit::beginValueEntry(int32_t tagToEnter)
     targetTag = tagToEnter;
     cancelled = false;
     CFrame* owner = getFrame();
-    if ((owner == nullptr || owner->getFocusView() != this) && !entryEditOpen) {
+    // The editor may have begun the edit and focused the field already.
+    if (owner == nullptr || owner->getFocusView() != this)
         beginEdit();
-        entryEditOpen = true;
-    }
     if (owner != nullptr)
         owner->setFocusView(this);
     else
@@ -41,20 +40,20 @@ void CMyTextEdit::looseFocus()
 {
     const bool wasEditing = isTextEditing();
     CTextEdit::looseFocus();
-    if (!wasEditing)
+    if (!wasEditing || targetTag == -1)
         return;
-    // Once per entry: only an open entry commits, and only what was kept.
+    // Once per entry: the edit bracket opened for it (here or by the
+    // editor) closes while the field is still in the frame, before the
+    // editor takes the text and detaches the field.
     const int32_t enteredTag = targetTag;
-    const bool commit = enteredTag != -1 && !cancelled;
+    const bool commit = !cancelled;
     targetTag = -1;
     cancelled = false;
+    while (isEditing())
+        endEdit();
     if (commit) {
         if (auto* editor = dynamic_cast<ValueEntryEditor*>(listener))
             editor->commitValueEntry(enteredTag, getText().c_str());
-    }
-    if (entryEditOpen) {
-        entryEditOpen = false;
-        endEdit();
     }
 }
 

@@ -2,7 +2,8 @@
 // with beginValueEntry(tag); when it closes keeping the text (Return, a
 // click elsewhere, the focus lost) the editor's commitValueEntry hears the
 // tag and the text once, and the field is idle again (target tag -1).
-// Escape closes it without a commit. The listener must be the editor, a
+// Escape closes it without a commit. The edit bracket of an entry, begun
+// here or by the editor, ends with it. The listener must be the editor, a
 // ValueEntryEditor. Editor thread.
 #pragma once
 
@@ -29,8 +30,6 @@ protected:
 
 private:
     int32_t targetTag = -1;
-    // The entry opened an edit bracket that its end must close.
-    bool entryEditOpen = false;
     bool cancelled = false;
 };
 

@@ -48,7 +48,7 @@ TEST(ValueEntryField, CommitsTheTypedTextForTheTargetTagOncePerEntry)
     bench.key(qel::vst::VKEY_RETURN);
     EXPECT_EQ(bench.field->getTargetTag(), -1);
     EXPECT_FALSE(bench.field->isTextEditing());
-    EXPECT_EQ(bench.editor.take(), (Log{"begin 58", "changed 58 0", "commit 12 -3.5", "end 58"}));
+    EXPECT_EQ(bench.editor.take(), (Log{"begin 58", "changed 58 0", "end 58", "commit 12 -3.5"}));
 
     // Ended by a click elsewhere; a second loss of focus commits nothing.
     bench.field->beginValueEntry(3);
@@ -56,7 +56,7 @@ TEST(ValueEntryField, CommitsTheTypedTextForTheTargetTagOncePerEntry)
     bench.down(10, 10);
     bench.field->looseFocus();
     bench.frame->setFocusView(nullptr);
-    EXPECT_EQ(bench.editor.take(), (Log{"begin 58", "changed 58 0", "commit 3 -3.57", "end 58"}));
+    EXPECT_EQ(bench.editor.take(), (Log{"begin 58", "changed 58 0", "end 58", "commit 3 -3.57"}));
 }
 
 TEST(ValueEntryField, EscapeClosesWithoutCommitAndTheLastTagWins)
@@ -73,13 +73,25 @@ TEST(ValueEntryField, EscapeClosesWithoutCommitAndTheLastTagWins)
     bench.field->beginValueEntry(6);
     bench.type("1");
     bench.key(qel::vst::VKEY_RETURN);
-    EXPECT_EQ(bench.editor.take(), (Log{"begin 58", "changed 58 0", "commit 6 1", "end 58"}));
+    EXPECT_EQ(bench.editor.take(), (Log{"begin 58", "changed 58 0", "end 58", "commit 6 1"}));
 
     // Clicked into directly, the field is plain text: no entry to commit.
     bench.down(160, 285);
     bench.type("2");
     bench.key(qel::vst::VKEY_RETURN);
     EXPECT_EQ(bench.editor.take(), (Log{"changed 58 0"}));
+}
+
+TEST(ValueEntryField, AnEditThatTheEditorBeganAndFocusedEndsWithTheEntry)
+{
+    EntryBench bench;
+    bench.field->beginEdit();
+    bench.frame->setFocusView(bench.field);
+    bench.field->beginValueEntry(8);
+    bench.type("4");
+    bench.key(qel::vst::VKEY_RETURN);
+    EXPECT_FALSE(bench.field->isEditing());
+    EXPECT_EQ(bench.editor.take(), (Log{"begin 58", "changed 58 0", "end 58", "commit 8 4"}));
 }
 
 TEST(BackDisplay, PaintsThePanelPixelsBehindItsText)

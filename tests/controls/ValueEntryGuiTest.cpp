@@ -26,8 +26,16 @@ namespace {
 
 using namespace VSTGUI;
 
-intptr_t quietHost(vst::AEffect*, int32_t opcode, int32_t, intptr_t, void*, float)
+// Edit brackets the host was told of, for the value-entry field's tag.
+std::atomic<int> entryEditsBegun{0};
+std::atomic<int> entryEditsEnded{0};
+
+intptr_t quietHost(vst::AEffect*, int32_t opcode, int32_t index, intptr_t, void*, float)
 {
+    if (opcode == vst::audioMasterBeginEdit && index == 3)
+        ++entryEditsBegun;
+    if (opcode == vst::audioMasterEndEdit && index == 3)
+        ++entryEditsEnded;
     return opcode == vst::audioMasterVersion ? vst::kVstVersion : 0;
 }
 
@@ -35,7 +43,8 @@ constexpr int32_t kKnobTag = 0;
 constexpr int32_t kEntryTag = 3;
 
 // 200 x 100: the knob (tag 0) at (20, 20)-(80, 80), the field at
-// (100, 40)-(180, 58). The editor parses what was typed as the value.
+// (100, 40)-(180, 58), in the frame only while an entry is open, as in the
+// products' editors. The editor parses what was typed as the value.
 class EntryEditor : public AEffGUIEditor, public ValueEntryEditor {
 public:
     explicit EntryEditor(AudioEffect* owner) : AEffGUIEditor(owner) { rect = vst::ERect{0, 0, 100, 200}; }
@@ -49,11 +58,12 @@ public:
         knob->setValue(effect->getParameter(kKnobTag));
         frame->addView(knob);
         field = new CMyTextEdit(CRect(100, 40, 180, 58), this, kEntryTag, "", nullptr, 0);
-        frame->addView(field);
         return true;
     }
     void close() override
     {
+        if (field->getFrame() == nullptr)
+            field->forget();
         knob = nullptr;
         field = nullptr;
         AEffGUIEditor::close();
@@ -66,11 +76,15 @@ public:
     void openValueEntry(int32_t tag) override
     {
         openedTag = tag;
+        frame->addView(field);
         field->setText("");
+        field->beginEdit();
+        frame->setFocusView(field);
         field->beginValueEntry(tag);
     }
     void commitValueEntry(int32_t tag, const char* text) override
     {
+        frame->removeView(field, false);
         const float typed = std::strtof(text, nullptr);
         effect->setParameter(tag, typed);
         knob->setValue(typed);
@@ -159,6 +173,10 @@ TEST(ValueEntryInAWindow, DoubleClickTypedValueDragWheelAndControlClick)
     tap(display, XK_Return);
     ASSERT_TRUE(waitFor([&] { return editor.commits.load() == 1; }));
     EXPECT_FLOAT_EQ(plugin.getParameter(kKnobTag), 0.25f);
+    EXPECT_EQ(editor.field->getFrame(), nullptr);
+    plugin.dispatcher(vst::effEditIdle, 0, 0, nullptr, 0.0f);
+    EXPECT_EQ(entryEditsBegun.load(), 1);
+    EXPECT_EQ(entryEditsEnded.load(), 1);
 
     // A linear drag of 30 pixels up: a tenth of the range.
     moveTo(display, 50, 60);
