@@ -8,6 +8,7 @@
 #include "ambermill2/SaturationCurve.h"
 #include "dsp/Envelope.h"
 #include "dsp/SectionDesign.h"
+#include "dsp/TransferCurve.h"
 
 namespace qel {
 
@@ -334,7 +335,8 @@ void Ambermill::updateSplitFilters()
 
 float Ambermill::curveInverse(float x)
 {
-    return saturationCurveInverse(engine.kneeMode, static_cast<float>(engine.kneeShape.load()), x);
+    return transferCurveInverse<ControlCurveReal>(engine.kneeMode,
+                                                  static_cast<float>(engine.kneeShape.load()), x);
 }
 
 float Ambermill::curveSmallSignalGain()

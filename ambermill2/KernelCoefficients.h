@@ -7,8 +7,8 @@
 
 #include "ambermill2/Edition.h"
 #include "ambermill2/EngineControls.h"
-#include "ambermill2/TransferCurve.h"
 #include "dsp/SectionCoefficients.h"
+#include "dsp/TransferCurve.h"
 
 namespace qel {
 

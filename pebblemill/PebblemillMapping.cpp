@@ -8,6 +8,7 @@
 
 #include "dsp/Envelope.h"
 #include "dsp/SectionDesign.h"
+#include "dsp/TransferCurve.h"
 
 namespace qel {
 
@@ -187,8 +188,7 @@ void Pebblemill::updateSmallSignalGain()
         return;
     }
     // The curve's slope at a tiny level (1e-6) stands for its slope at 0.
-    const double curve = std::pow(30.0, 1.0 - std::sqrt(std::sqrt(std::sqrt(shape))));
-    const double a = 1.4 * curve;
+    const double a = curveKneeFactor(shape);
     const double h = a * 1e-6 / (a - 1.0 + 1e-6);
     controls.smallSignalGain = h < 1.0 ? drive * (2.0 * h - h * h) / 1e-6 : drive * 1e6;
 }

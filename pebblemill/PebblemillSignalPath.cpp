@@ -79,9 +79,6 @@ void PebblemillSignalPath::resetStates()
 
 PebblemillSignalPath::ChainConstants PebblemillSignalPath::loadChainConstants() const
 {
-    const double kneeShape = controls.kneeShape;
-    // The eighth root as three square roots in a row.
-    const double eighthRoot = std::sqrt(std::sqrt(std::sqrt(kneeShape)));
     return ChainConstants{
         controls.dcBlockCoefs.load(),
         controls.lowSplitCoefs.load(),
@@ -91,8 +88,7 @@ PebblemillSignalPath::ChainConstants PebblemillSignalPath::loadChainConstants() 
         controls.attackCoef,
         controls.releaseCoef,
         controls.driveGain,
-        kneeShape,
-        1.4 * std::pow(30.0, 1.0 - eighthRoot),
+        CurveShape::of(controls.kneeShape),
         controls.kneeMode,
         controls.outputGain,
         controls.smallSignalGain,
@@ -132,13 +128,8 @@ double PebblemillSignalPath::slidingPeak(std::array<double, kLargestRingSize>& p
 double PebblemillSignalPath::gainFor(double envelope, const ChainConstants& k)
 {
     const double level = envelope * k.driveGain;
-    if (k.kneeMode == 0) {
-        const double hard = std::min(level, 1.0);
-        const double soft = level < 1.0 ? 2.0 * level - level * level : 1.0;
-        return ((1.0 - k.kneeShape) * hard + k.kneeShape * soft) / envelope;
-    }
-    const double shaped = level * k.curveConstant / (level + k.curveConstant - 1.0);
-    return shaped < 1.0 ? (2.0 * shaped - shaped * shaped) / envelope : 1.0 / envelope;
+    return (k.kneeMode == 0 ? curveLevel<false>(level, k.curve) : curveLevel<true>(level, k.curve)) /
+           envelope;
 }
 
 void PebblemillSignalPath::run(Kernel kernel, int32_t count, bool averageMonoInput) noexcept

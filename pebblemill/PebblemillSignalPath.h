@@ -21,6 +21,7 @@
 #include "dsp/BiquadFilter.h"
 #include "dsp/DcBlockAndTilt.h"
 #include "dsp/Envelope.h"
+#include "dsp/TransferCurve.h"
 #include "pebblemill/PebblemillControls.h"
 
 namespace qel {
@@ -115,8 +116,7 @@ private:
         double attackCoef;
         double releaseCoef;
         double driveGain;
-        double kneeShape;
-        double curveConstant;
+        CurveShape curve;
         int32_t kneeMode;
         double outputGain;
         double smallSignalGain;

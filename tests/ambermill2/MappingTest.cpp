@@ -4,6 +4,7 @@
 #include "AmbermillTestSupport.h"
 #include "ambermill2/Ambermill2FactoryPresets.h"
 #include "ambermill2/SaturationCurve.h"
+#include "dsp/TransferCurve.h"
 
 namespace qel::test {
 namespace {
@@ -100,24 +101,24 @@ TEST_F(Ambermill2ControlTest, CurveInverseUndoesTheCurve)
     for (float shape : {0.1f, 0.5f, 0.8f, 1.0f}) {
         for (float level : {0.01f, 0.3f, 0.7f, 0.95f}) {
             const float y = (1.0f + shape) * level - shape * level * level;
-            EXPECT_NEAR(saturationCurveInverse(0, shape, y), level, 1e-4) << shape << " " << level;
+            EXPECT_NEAR(transferCurveInverse<float>(0, shape, y), level, 1e-4) << shape << " " << level;
         }
     }
     for (float shape : {0.0f, 0.3f, 1.0f}) {
-        const float a = 1.4f * curveKneeFactor(shape);
+        const float a = curveKneeFactor(shape);
         for (float level : {0.01f, 0.3f, 1.0f}) {
             const float bent = a * level / (level + a - 1.0f);
             if (bent >= 1.0f)
                 continue;
             const float y = 2.0f * bent - bent * bent;
-            EXPECT_NEAR(saturationCurveInverse(1, shape, y), level, 2e-3) << shape << " " << level;
+            EXPECT_NEAR(transferCurveInverse<float>(1, shape, y), level, 2e-3) << shape << " " << level;
         }
     }
     // At and above full scale, and with no curvature, the curve is the identity.
-    EXPECT_FLOAT_EQ(saturationCurveInverse(1, 0.5f, 1.5f), 1.5f);
-    EXPECT_FLOAT_EQ(saturationCurveInverse(0, 0.0f, 0.5f), 0.5f);
-    EXPECT_FLOAT_EQ(curveKneeFactor(1.0f), 1.0f);
-    EXPECT_FLOAT_EQ(curveKneeFactor(0.0f), 30.0f);
+    EXPECT_FLOAT_EQ(transferCurveInverse<float>(1, 0.5f, 1.5f), 1.5f);
+    EXPECT_FLOAT_EQ(transferCurveInverse<float>(0, 0.0f, 0.5f), 0.5f);
+    EXPECT_FLOAT_EQ(curveKneeFactor(1.0f), 1.4f);
+    EXPECT_FLOAT_EQ(curveKneeFactor(0.0f), 42.0f);
     EXPECT_FLOAT_EQ(saturationSmallSignalGain(2, 0.5f, 1.0f, 1.0f, 1.0f), 0.0f);
 }
 
