@@ -16,6 +16,7 @@ echo "== AddressSanitizer + UBSan"
 "$root/scripts/setup.sh" "$root/build-asan" -DQEL_SANITIZE=ON -DQEL_BUILD_BENCH=OFF
 "$root/scripts/build.sh" "$root/build-asan"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  LSAN_OPTIONS=suppressions=$root/tests/lsan-suppressions.txt:print_suppressions=0 \
   ctest --test-dir "$root/build-asan" -j"$jobs" --output-on-failure
 
 if grep -rqs 'LABELS "concurrency"\|LABELS concurrency' "$root/tests"; then

@@ -298,12 +298,18 @@ CMouseEventResult CFrame::onMouseDown(CPoint& where, const CButtonState& buttons
     if (focusView != nullptr && !contains(focusView, getViewAt(where, true)))
         setFocusView(nullptr);
     CView* target = getViewAt(where, true);
+    // The click may take the target off the frame (a list that closes on
+    // its choice); it is looked at afterwards, so it is kept until then.
+    if (target != nullptr)
+        target->remember();
     const CMouseEventResult result = CViewContainer::onMouseDown(where, buttons);
     // A view that keeps the keys once clicked (a knob's arrow keys) takes
     // the focus unless the click moved it elsewhere.
     if (target != nullptr && focusView == nullptr && result != kMouseEventNotHandled &&
         contains(this, target) && target->wantsFocus())
         setFocusView(target);
+    if (target != nullptr)
+        target->forget();
     return result;
 }
 

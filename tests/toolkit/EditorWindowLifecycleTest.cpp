@@ -125,7 +125,8 @@ TEST(EditorWindowFocus, GivesNothingBackThatSomeoneElseTookMeanwhile)
     ASSERT_TRUE(waitFor([&] { return childViewable(display, session->nativeWindow()); }));
     ASSERT_TRUE(waitFor([&] { return childViewable(display, other.id()); }));
     session->withLock([](ContentWindow& window) { window.takeKeyboardFocus(); });
-    XSync(display, False);
+    // Our connection's request reaches the server on its own time.
+    ASSERT_TRUE(waitFor([&] { return focusOf(display) == session->nativeWindow(); }));
     XSetInputFocus(display, other.id(), RevertToParent, CurrentTime);
     XSync(display, False);
     session.reset();
