@@ -108,20 +108,19 @@ void paintMainPanel(Canvas& canvas, const Style& style, const Edition& edition)
     }
 
     for (const KnobPlacement& knob : mainKnobs())
-        paintKnobMarkings(cr, style, knob, knob.look.hero ? 7.0 : 6.0);
+        paintKnobMarkings(cr, style, knob, 7.0);
 
     label(cr, style, "PROCESS", 60.0, 392.0);
     if (!edition.firstEdition)
         label(cr, style, "FAT", 267.0, 392.0);
-    label(cr, style, "MULTIBAND", 308.0, 392.0);
-    label(cr, style, "CHANNEL", 348.5, 382.0);
+    label(cr, style, "MODE", 308.0, 392.0);
+    label(cr, style, "STEREO", 348.0, 382.0);
     label(cr, style, "LINK", 390.0, 392.0);
     label(cr, style, "AUTO", 119.5, 311.0);
     label(cr, style, "LONG", 119.5, 350.0);
-    TextStyle narrow = labelStyle(8.0);
-    narrow.tracking = 0.2;
-    narrow.narrow = 0.78;
-    engraveText(cr, "BRICKWALL", 231.5, 331.0, narrow, Align::Centre, style.ink, style.inkEdge);
+    // Two lines: the knobs on either side leave no room for one.
+    label(cr, style, "BRICK", 231.5, 321.0);
+    label(cr, style, "WALL", 231.5, 331.0);
 
     drawWell(cr, 150.0, 279.0, 59.0, 21.0, 2.0, rgb(20, 18, 15));
     paintLogoBadge(cr, style, 78.0, 404.0, 169.0, 18.0);
@@ -246,18 +245,18 @@ std::vector<ResourceArt> controlResources(const Style& style, const Edition& edi
             list.push_back(knobResource(knob, knob.width, knob.height * knob.frameCount, 0, style));
     }
 
-    auto pushButton = [&](int number, int w, Point at) {
+    auto pushButton = [&](int number, int w, Point at, const std::string& legend) {
         ResourceArt r = stacked(number, w, 40, 2, at);
-        r.draw = [style, w](cairo_t* cr, int frame) {
-            drawPushButton(cr, (w - 26) / 2.0, 6.0, 26.0, 27.0, frame == 1, "", style);
+        r.draw = [style, w, legend](cairo_t* cr, int frame) {
+            drawPushButton(cr, (w - 26) / 2.0, 6.0, 26.0, 27.0, frame == 1, legend, style);
         };
         list.push_back(r);
     };
-    pushButton(edition.processNumber, 36, {42, 398});
-    pushButton(19015, 36, {290, 398});
-    pushButton(19017, 38, {371, 398});
+    pushButton(edition.processNumber, 36, {42, 398}, "");
+    pushButton(19015, 36, {290, 398}, "MULTI");
+    pushButton(19017, 38, {371, 398}, "");
     if (!edition.firstEdition)
-        pushButton(19034, 38, {248, 398});
+        pushButton(19034, 38, {248, 398}, "");
 
     ResourceArt channel = stacked(19016, 51, 48, 4, {326, 388});
     channel.draw = [style](cairo_t* cr, int frame) {

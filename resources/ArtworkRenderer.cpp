@@ -117,6 +117,32 @@ void paintReviewReadout(Canvas& page, const ResourceArt& glyphs, const Canvas& b
         paintFrame(page, glyphs, bitmap, text[i], {glyphs.at[0].x + i * glyphs.frameWidth, glyphs.at[0].y});
 }
 
+// Paints patch at (x, y) with an alpha that rises from 0 at its border to 1
+// at `feather` pixels in.
+void featherPaint(Canvas& page, const Canvas& patch, int x, int y, int feather)
+{
+    const int s = page.scale();
+    cairo_surface_t* mask =
+        cairo_image_surface_create(CAIRO_FORMAT_A8, patch.width() * s, patch.height() * s);
+    cairo_surface_flush(mask);
+    unsigned char* data = cairo_image_surface_get_data(mask);
+    const int stride = cairo_image_surface_get_stride(mask);
+    const int w = patch.width() * s;
+    const int h = patch.height() * s;
+    for (int py = 0; py < h; ++py)
+        for (int px = 0; px < w; ++px) {
+            const int edge = std::min(std::min(px, w - 1 - px), std::min(py, h - 1 - py));
+            const double t = std::min(1.0, (edge + 0.5) / (feather * s));
+            data[py * stride + px] = static_cast<unsigned char>(255.0 * t * t * (3.0 - 2.0 * t) + 0.5);
+        }
+    cairo_surface_mark_dirty(mask);
+    cairo_t* cr = cairo_create(page.surface());
+    cairo_set_source_surface(cr, patch.surface(), x * s, y * s);
+    cairo_mask_surface(cr, mask, x * s, y * s);
+    cairo_destroy(cr);
+    cairo_surface_destroy(mask);
+}
+
 }  // namespace
 
 RenderedProduct renderProduct(const ProductArtwork& product, int scale)
@@ -132,9 +158,16 @@ RenderedProduct renderProduct(const ProductArtwork& product, int scale)
         if (r.kind != ResourceArt::Kind::Control || r.backdrop != Backdrop::Panel || r.at.size() < 2)
             continue;
         Canvas& page = r.page == Page::Main ? main : settings;
-        const Canvas patch = page.crop(r.at[0].x, r.at[0].y, r.frameWidth, r.frameHeight);
-        for (size_t i = 1; i < r.at.size(); ++i)
-            page.copyFrom(patch, 0, 0, r.frameWidth, r.frameHeight, r.at[i].x, r.at[i].y);
+        // The patch fades out over a few pixels around the rectangle, so its
+        // grain blends into the plate instead of ending at a hard edge.
+        constexpr int kFeather = 4;
+        const int fw = r.frameWidth + 2 * kFeather;
+        const int fh = r.frameHeight + 2 * kFeather;
+        const Canvas patch = page.crop(r.at[0].x - kFeather, r.at[0].y - kFeather, fw, fh);
+        for (size_t i = 1; i < r.at.size(); ++i) {
+            featherPaint(page, patch, r.at[i].x - kFeather, r.at[i].y - kFeather, kFeather);
+            page.copyFrom(patch, kFeather, kFeather, r.frameWidth, r.frameHeight, r.at[i].x, r.at[i].y);
+        }
     }
     main.makeOpaque();
     settings.makeOpaque();
@@ -168,7 +201,13 @@ RenderedProduct renderProduct(const ProductArtwork& product, int scale)
             bitmaps[i].emplace(renderFrames(r, &withMeters, scale));
     }
 
-    for (size_t i = 0; i < product.resources.size(); ++i) {
+    // Lamps that sit on the meters are drawn after them, as the meters draw them.
+    std::vector<size_t> reviewOrder;
+    for (const bool onMeters : {false, true})
+        for (size_t i = 0; i < product.resources.size(); ++i)
+            if ((product.resources[i].backdrop == Backdrop::PanelWithMeters) == onMeters)
+                reviewOrder.push_back(i);
+    for (const size_t i : reviewOrder) {
         const ResourceArt& r = product.resources[i];
         if (r.kind != ResourceArt::Kind::Control || r.number == 19021)
             continue;

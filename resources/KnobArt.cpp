@@ -186,6 +186,13 @@ void drawKnobScale(cairo_t* cr, double cx, double cy, const KnobScale& scale, in
         if (major) {
             double tx, ty;
             polar(cx, cy, a, scale.numberRadius, tx, ty);
+            // Numbers low on the dial sit below their tick's outer end, so
+            // they never touch the tick.
+            if (std::sin(a) < -0.3) {
+                polar(cx, cy, a, scale.tickRadius + scale.tickLength, tx, ty);
+                ty += capHeight(numbers) / 2.0 + 2.2;
+                tx += std::cos(a) * 1.5;
+            }
             engraveText(cr, tick.text, tx, ty, numbers, Align::Centre, ink, edge);
         }
     }

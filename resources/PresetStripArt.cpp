@@ -44,30 +44,39 @@ void face(cairo_t* cr, double x, double y, double w, double h, const Look& look,
     cairo_stroke(cr);
 }
 
-void arrow(cairo_t* cr, double cx, double top, double bottom, bool down)
+// Icons are drawn on the pixel grid of the 1x bitmap, in whole pixel rows:
+// crisp at 12 x 14, and exactly twice as fine at 2x. left is the icon's
+// centre column.
+void pixels(cairo_t* cr, int left, int top, int width, int height)
 {
-    const double head = 2.6;
-    cairo_set_line_width(cr, 1.3);
-    cairo_move_to(cr, cx, top);
-    cairo_line_to(cr, cx, bottom);
-    cairo_stroke(cr);
-    const double tip = down ? bottom + 0.6 : top - 0.6;
-    const double back = down ? tip - head : tip + head;
-    cairo_move_to(cr, cx, tip);
-    cairo_line_to(cr, cx - head, back);
-    cairo_line_to(cr, cx + head, back);
-    cairo_close_path(cr);
+    cairo_rectangle(cr, left, top, width, height);
     cairo_fill(cr);
 }
 
-void tray(cairo_t* cr, double cx, double y, double half)
+// An arrow from tailRow to tipRow (inclusive) in column column: a
+// one-pixel shaft and a head of four rows, 1, 3, 5 and 7 pixels wide.
+void arrow(cairo_t* cr, int column, int tailRow, int tipRow)
 {
-    cairo_set_line_width(cr, 1.1);
-    cairo_move_to(cr, cx - half, y - 1.5);
-    cairo_line_to(cr, cx - half, y);
-    cairo_line_to(cr, cx + half, y);
-    cairo_line_to(cr, cx + half, y - 1.5);
-    cairo_stroke(cr);
+    const int step = tipRow > tailRow ? 1 : -1;
+    for (int i = 0; i < 4; ++i)
+        pixels(cr, column - i, tipRow - step * i, 2 * i + 1, 1);
+    const int shaftEnd = tipRow - step * 4;
+    pixels(cr, column, std::min(tailRow, shaftEnd), 1, std::abs(shaftEnd - tailRow) + 1);
+}
+
+void tray(cairo_t* cr, int column, int row)
+{
+    pixels(cr, column - 3, row, 7, 1);
+    pixels(cr, column - 3, row - 2, 1, 2);
+    pixels(cr, column + 3, row - 2, 1, 2);
+}
+
+void box(cairo_t* cr, int column, int top)
+{
+    pixels(cr, column - 3, top, 7, 1);
+    pixels(cr, column - 3, top + 3, 7, 1);
+    pixels(cr, column - 3, top + 1, 1, 2);
+    pixels(cr, column + 3, top + 1, 1, 2);
 }
 
 void star(cairo_t* cr, double cx, double cy, double r)
@@ -94,26 +103,25 @@ void drawStripButton(cairo_t* cr, double w, double h, StripIcon icon, StripState
     cairo_translate(cr, look.shift, look.shift);
     setColour(cr, look.icon);
     const double cx = w / 2.0;
+    const int column = static_cast<int>(w) / 2;
     switch (icon) {
     case StripIcon::SaveBank:
     case StripIcon::SavePreset:
-        arrow(cr, cx, 2.8, h - 6.2, true);
-        tray(cr, cx, h - 3.0, w / 2.0 - 2.2);
+        arrow(cr, column, 1, 8);
+        tray(cr, column, 11);
         break;
     case StripIcon::LoadBank:
     case StripIcon::LoadPreset:
-        arrow(cr, cx, 5.4, h - 5.2, false);
-        tray(cr, cx, h - 3.0, w / 2.0 - 2.2);
+        arrow(cr, column, 8, 1);
+        tray(cr, column, 11);
         break;
     case StripIcon::StoreMemory:
-        arrow(cr, cx, 2.6, h - 6.0, true);
-        cairo_rectangle(cr, cx - 3.0, h - 4.2, 6.0, 1.6);
-        cairo_fill(cr);
+        arrow(cr, column, 0, 7);
+        box(cr, column, 9);
         break;
     case StripIcon::RecallMemory:
-        cairo_rectangle(cr, cx - 3.0, 2.6, 6.0, 1.6);
-        cairo_fill(cr);
-        arrow(cr, cx, 7.0, h - 2.8, false);
+        box(cr, column, 1);
+        arrow(cr, column, 6, 12);
         break;
     case StripIcon::DefaultBank:
     case StripIcon::DefaultPreset: {

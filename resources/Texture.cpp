@@ -73,9 +73,11 @@ void paintFinish(Canvas& canvas, Finish finish, const Colour& base, double contr
                 break;
             }
             case Finish::Painted: {
+                // Fine grain only: a cloudy tone would show wherever a shared
+                // control bitmap carries the paint of another place.
                 const double grain = valueNoise(x / 1.3, y / 1.3, 31) - 0.5;
-                const double cloud = valueNoise(x / 60.0, y / 60.0, 32) - 0.5;
-                shade = contrast * (0.6 * grain + 0.8 * cloud);
+                const double fleck = valueNoise(x / 4.0, y / 4.0, 32) - 0.5;
+                shade = contrast * (0.7 * grain + 0.35 * fleck);
                 break;
             }
             }
