@@ -1,73 +1,67 @@
-// The six meter and knob settings that belong to the user rather than to a
-// project: read once at construction, written once at destruction, each a
-// 4-byte float under the edition's settings key. Control thread only.
+// The six meter and knob settings under the edition's settings key: read at
+// construction through set-parameter (so they reach every preset like any
+// session setting), written at destruction. Control thread only.
 #include "ambermill2/Ambermill.h"
 
 #include <array>
+#include <span>
 
-#include "platform/SettingsKey.h"
+#include "platform/MeterKnobSettings.h"
 
 namespace qel {
 
 namespace {
 
-struct StoredSetting {
-    const char* valueName;
-    ParameterRole role;
-    float defaultValue;
-};
-
-// In reading order.
-constexpr std::array<StoredSetting, 6> kStoredSettings{{
-    {"vuintegration", ParameterRole::VuIntegration, 0.5f},  // 300 ms
-    {"vureference", ParameterRole::VuReference, 0.41f},     // about -14.3 dBFS
-    {"ppmintegration", ParameterRole::PpmIntegration, 0.5f},
-    {"ppmreturn", ParameterRole::PpmReturn, 0.5f},              // 1000 ms
-    {"overcounter", ParameterRole::OverIndicator, 0.2222222f},  // three samples
-    {"knobmode", ParameterRole::KnobMode, 1.0f},                // linear
-}};
-
-// The order they are written in at destruction.
-constexpr std::array<ParameterRole, 6> kWriteOrder{
-    ParameterRole::VuIntegration, ParameterRole::VuReference, ParameterRole::PpmIntegration,
-    ParameterRole::PpmReturn,     ParameterRole::KnobMode,    ParameterRole::OverIndicator};
-
-const StoredSetting& settingFor(ParameterRole role)
+ParameterRole roleOf(MeterKnobSetting setting)
 {
-    for (const StoredSetting& setting : kStoredSettings) {
-        if (setting.role == role)
-            return setting;
+    switch (setting) {
+    case MeterKnobSetting::VuIntegration:
+        return ParameterRole::VuIntegration;
+    case MeterKnobSetting::VuReference:
+        return ParameterRole::VuReference;
+    case MeterKnobSetting::PpmIntegration:
+        return ParameterRole::PpmIntegration;
+    case MeterKnobSetting::PpmReturn:
+        return ParameterRole::PpmReturn;
+    case MeterKnobSetting::OverIndicator:
+        return ParameterRole::OverIndicator;
+    case MeterKnobSetting::KnobMode:
+        return ParameterRole::KnobMode;
     }
-    return kStoredSettings.front();
+    return ParameterRole::KnobMode;
 }
+
+// Ambermill writes all six, the knob mode before the over indicator.
+constexpr std::array<MeterKnobSetting, kMeterKnobSettingCount> kWriteOrder{
+    MeterKnobSetting::VuIntegration, MeterKnobSetting::VuReference, MeterKnobSetting::PpmIntegration,
+    MeterKnobSetting::PpmReturn,     MeterKnobSetting::KnobMode,    MeterKnobSetting::OverIndicator};
 
 }  // namespace
 
 void Ambermill::readSettings()
 {
-    const SettingsKey key = SettingsKey::open(editionInUse.settingsSubKey, false);
-    for (const StoredSetting& setting : kStoredSettings) {
-        float value = setting.defaultValue;
-        // Missing, unreadable, of another size than 4 bytes, or not a number:
-        // the default stands.
-        if (key.isOpen())
-            key.queryFloat(setting.valueName, value);
-        const int32_t index = editionInUse.indexOf(setting.role);
+    const MeterKnobValues values = readMeterKnobSettings(editionInUse.settingsSubKey);
+    for (MeterKnobSetting setting : kMeterKnobReadOrder) {
+        const int32_t index = editionInUse.indexOf(roleOf(setting));
         if (index >= 0)
-            setParameter(index, value);
+            setParameter(index, values[static_cast<std::size_t>(setting)]);
     }
 }
 
 void Ambermill::writeSettings()
 {
-    SettingsKey key = SettingsKey::open(editionInUse.settingsSubKey, true);
-    if (!key.isOpen())
-        return;
-    for (ParameterRole role : kWriteOrder) {
-        const int32_t index = editionInUse.indexOf(role);
-        if (index >= 0)
-            key.setFloat(settingFor(role).valueName, getParameter(index));
+    // Only what the edition has a parameter for.
+    std::array<MeterKnobSetting, kMeterKnobSettingCount> written{};
+    std::size_t count = 0;
+    MeterKnobValues values{};
+    for (MeterKnobSetting setting : kWriteOrder) {
+        const int32_t index = editionInUse.indexOf(roleOf(setting));
+        if (index < 0)
+            continue;
+        written[count++] = setting;
+        values[static_cast<std::size_t>(setting)] = getParameter(index);
     }
+    writeMeterKnobSettings(editionInUse.settingsSubKey, std::span(written.data(), count), values);
 }
 
 }  // namespace qel

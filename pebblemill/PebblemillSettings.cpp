@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "platform/SettingsKey.h"
+#include "platform/MeterKnobSettings.h"
 
 namespace qel {
 
@@ -14,50 +14,35 @@ namespace {
 
 constexpr const char* kSharedSettingsKey = "Ambermill20";
 
-struct StoredSetting {
-    const char* valueName;
-    int32_t index;
-    float defaultValue;
-    bool written;
-};
+// By MeterKnobSetting.
+constexpr std::array<int32_t, kMeterKnobSettingCount> kIndexOf{
+    pebblemill::kVuIntegration, pebblemill::kVuReference,   pebblemill::kPpmIntegration,
+    pebblemill::kPpmReturn,     pebblemill::kOverIndicator, pebblemill::kKnobMode};
 
-// In reading and writing order.
-constexpr std::array<StoredSetting, 6> kStoredSettings{{
-    {"vuintegration", pebblemill::kVuIntegration, 0.5f, true},  // 300 ms
-    {"vureference", pebblemill::kVuReference, 0.41f, true},     // about -14.3 dBFS
-    {"ppmintegration", pebblemill::kPpmIntegration, 0.5f, true},
-    {"ppmreturn", pebblemill::kPpmReturn, 0.5f, true},              // 1000 ms
-    {"overcounter", pebblemill::kOverIndicator, 0.2222222f, true},  // three samples
-    {"knobmode", pebblemill::kKnobMode, 1.0f, false},               // linear
-}};
-
-float withinRange(float value) { return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value); }
+constexpr std::array<MeterKnobSetting, 5> kWritten{
+    MeterKnobSetting::VuIntegration, MeterKnobSetting::VuReference, MeterKnobSetting::PpmIntegration,
+    MeterKnobSetting::PpmReturn, MeterKnobSetting::OverIndicator};
 
 }  // namespace
 
 void Pebblemill::readSettings()
 {
-    const SettingsKey key = SettingsKey::open(kSharedSettingsKey, false);
-    for (const StoredSetting& setting : kStoredSettings) {
-        float value = setting.defaultValue;
-        // Missing, unreadable, of another size than 4 bytes, or not a number:
-        // the default stands.
-        if (key.isOpen() && key.queryFloat(setting.valueName, value))
-            value = withinRange(value);
-        // The mapping alone: a setting is no preset value and no editor exists yet.
-        applyParameter(setting.index, value);
+    const MeterKnobValues values = readMeterKnobSettings(kSharedSettingsKey);
+    // The mapping alone: a setting is no preset value and no editor exists yet.
+    for (MeterKnobSetting setting : kMeterKnobReadOrder) {
+        const auto slot = static_cast<std::size_t>(setting);
+        applyParameter(kIndexOf[slot], values[slot]);
     }
 }
 
 void Pebblemill::writeSettings()
 {
-    SettingsKey key = SettingsKey::open(kSharedSettingsKey, true);
-    if (!key.isOpen())
-        return;
-    for (const StoredSetting& setting : kStoredSettings) {
-        if (setting.written)
-            key.setFloat(setting.valueName, getParameter(setting.index));
+    MeterKnobValues values{};
+    for (MeterKnobSetting setting : kWritten) {
+        const auto slot = static_cast<std::size_t>(setting);
+        values[slot] = getParameter(kIndexOf[slot]);
     }
+    writeMeterKnobSettings(kSharedSettingsKey, kWritten, values);
 }
 
 }  // namespace qel
