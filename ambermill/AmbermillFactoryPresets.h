@@ -18,10 +18,6 @@ namespace qel {
 inline constexpr int32_t kAmbermillPresetCount = 30;
 inline constexpr int32_t kAmbermillParameterCount = 48;
 
-// Process, Mono Stereo, Meters, MeterType, the reserved delay (27), the
-// place of FAT (31) and MeterScale (35).
-inline constexpr std::array<int32_t, 7> ambermillGlobalParameters{0, 2, 21, 22, 27, 31, 35};
-
 // Indices 0 to 22 that both editions share.
 inline constexpr int32_t kAmbermillSharedParameterCount = 23;
 

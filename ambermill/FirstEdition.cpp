@@ -13,9 +13,6 @@ namespace {
 
 constexpr auto kGlobalParameters = globalIndicesOf<kFirstEditionParameters>();
 
-// The factory bank's own list of session settings must agree with the table.
-static_assert(std::ranges::equal(kGlobalParameters, ambermillGlobalParameters));
-
 constexpr Edition kFirstEdition{
     .uniqueId = vst::fourCharCode('Q', 'l', 'A', '1'),
     .effectName = "Qel Ambermill",
@@ -30,9 +27,6 @@ constexpr Edition kFirstEdition{
     .latencyBeyondRing = -1,
     .hasOversampling = false,
     .passedChannelTakesOutputGain = false,
-    // 0.5 to 2 (-6 to +6 dB) and 0.25 to 4.
-    .saturationOctaves = 1.0,
-    .bandReleaseOctaves = 2.0,
     .suspendUpdatesCoefficients = true,
     // The meter and knob settings are the user's, shared by both editions;
     // the stored default bank and memories are this edition's own.

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 #include "ambermill2/Edition.h"
@@ -60,6 +61,11 @@ public:
 
     // The parameter's value in the unit its editor display shows.
     virtual float getDisplayValue(int32_t index);
+    // Typed value entry (editor thread): the text the entry field starts
+    // with, and the normalised value a typed text stands for (clamped to
+    // 0..1). Both answer false for a parameter that takes no typed value.
+    bool getValueEntryText(int32_t index, char* text, std::size_t capacity);
+    bool valueFromEntry(int32_t index, const char* text, float* normalised);
     // Inverse of the saturation curve at x, and the chain's small-signal
     // gain, from the current knee, drive and ceiling.
     virtual float curveInverse(float x);
@@ -115,8 +121,7 @@ protected:
     // What index's role does to the engine; x is already inside 0..1.
     void applyParameter(const ParameterRow& row, float x);
     void reapplyParameter(ParameterRole role);
-    double displayNumber(const ParameterRow& row);
-    double displayValueOf(ParameterRole role);
+    double displayValueOf(const ParameterRow& row);
 
     // Per-user settings (construction and destruction).
     void readSettings();

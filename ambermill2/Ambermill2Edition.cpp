@@ -15,9 +15,6 @@ namespace {
 
 constexpr auto kGlobalParameters = globalIndicesOf<kAmbermill2Parameters>();
 
-// The factory bank's own list of session settings must agree with the table.
-static_assert(std::ranges::equal(kGlobalParameters, ambermill2GlobalParameters));
-
 constexpr Edition kAmbermill2{
     .uniqueId = vst::fourCharCode('Q', 'l', 'A', '2'),
     .effectName = "Qel Ambermill2",
@@ -33,8 +30,6 @@ constexpr Edition kAmbermill2{
     .latencyBeyondRing = Oversampler2x::latencySamples + 1,
     .hasOversampling = true,
     .passedChannelTakesOutputGain = true,
-    .saturationOctaves = 2.0,
-    .bandReleaseOctaves = 4.0,
     .suspendUpdatesCoefficients = false,
     .settingsSubKey = "Ambermill20",
     .presetStateSubKey = "Ambermill20",

@@ -15,10 +15,6 @@ namespace qel {
 inline constexpr int32_t kAmbermill2PresetCount = 30;
 inline constexpr int32_t kAmbermill2ParameterCount = 42;
 
-// Settings of the session rather than of a preset: Process, Mono Stereo,
-// Meters, MeterType, the reserved delay, MeterScale and FAT.
-inline constexpr std::array<int32_t, 7> ambermill2GlobalParameters{0, 2, 21, 22, 23, 25, 26};
-
 // Parameters that hold the same value in every factory preset. All others
 // not named here or in the columns (MeterType, 23, MeterScale, FAT, Long,
 // Auto, L R and the spare 31 to 41) are 0.

@@ -9,6 +9,7 @@
 #include "dsp/Envelope.h"
 #include "dsp/SectionDesign.h"
 #include "dsp/TransferCurve.h"
+#include "host/ParameterMapping.h"
 
 namespace qel {
 
@@ -26,16 +27,6 @@ float sanitized(float value)
 }
 
 int32_t switchOf(double x) { return static_cast<int32_t>(std::trunc(x + 0.5)); }
-
-// A gain spanning `range` either side of 1 over 0..1, computed as
-// (range²)^x / range: the halfway value is exactly 1.
-double symmetricGain(double range, double x) { return std::pow(range * range, x) / range; }
-
-// 2^(octaves·(2x - 1)), computed as (4^octaves)^x / 2^octaves.
-double octaveSpan(double octaves, double x)
-{
-    return std::pow(std::pow(4.0, octaves), x) / std::pow(2.0, octaves);
-}
 
 }  // namespace
 
@@ -62,7 +53,6 @@ void Ambermill::applyParameter(const ParameterRow& row, float x)
     if (static_cast<int32_t>(role) < kKeptValueCount)
         engine.keep(role, x);
     const double r = engine.fineTuneRange;
-    const double rootR = std::sqrt(r);
 
     switch (role) {
     // The structural switches clear the signal path only when they really
@@ -93,7 +83,7 @@ void Ambermill::applyParameter(const ParameterRow& row, float x)
         engine.linked = switchOf(x);
         break;
     case R::Drive:
-        engine.driveGain = symmetricGain(std::pow(16.0, r), x);
+        engine.driveGain = gainAt(row.mapping, x, r);
         engine.smallSignalGain = curveSmallSignalGain();
         break;
     case R::Knee:
@@ -112,39 +102,40 @@ void Ambermill::applyParameter(const ParameterRow& row, float x)
         updateTimeConstants();
         break;
     case R::Release:
-        engine.releaseFactor = 0.25 * std::pow(16.0, x);
+        engine.releaseFactor = displayValueAt(row.mapping, x);
         updateTimeConstants();
         break;
     case R::HighAdjust:
-        engine.highAdjustGain = symmetricGain(std::pow(4.0, r), x);
+        engine.highAdjustGain = gainAt(row.mapping, x, r);
         break;
     case R::LowAdjust:
-        engine.lowAdjustGain = symmetricGain(std::pow(4.0, r), x);
+        engine.lowAdjustGain = gainAt(row.mapping, x, r);
         break;
     case R::HighFreq:
-        engine.highFreqHz = 1000.0 * std::pow(16.0, x);
+        engine.highFreqHz = displayValueAt(row.mapping, x);
         updateSplitFilters();
         break;
     case R::LowFreq:
-        engine.lowFreqHz = 12.5 * std::pow(16.0, x);
+        // The row shows twice the split frequency.
+        engine.lowFreqHz = displayValueAt(row.mapping, x) / 2.0;
         updateSplitFilters();
         break;
     case R::Mix:
         engine.mix = x;
         break;
     case R::Ceiling:
-        engine.ceilingGain = symmetricGain(std::pow(4.0, rootR), x);
+        engine.ceilingGain = gainAt(row.mapping, x, r);
         engine.curveInputScale = curveInverse(static_cast<float>(1.0 / engine.ceilingGain));
         engine.ceilingOutGain = engine.ceilingGain.load();
         engine.smallSignalGain = curveSmallSignalGain();
         break;
     case R::Output:
-        engine.outputGain = symmetricGain(std::pow(4.0, rootR), x);
+        engine.outputGain = gainAt(row.mapping, x, r);
         break;
     case R::LowSat:
     case R::MidSat:
     case R::HighSat: {
-        const double gain = octaveSpan(editionInUse.saturationOctaves, x);
+        const double gain = displayValueAt(row.mapping, x);
         RelaxedAtomic<double>& target = role == R::LowSat   ? engine.lowSatGain
                                         : role == R::MidSat ? engine.midSatGain
                                                             : engine.highSatGain;
@@ -156,15 +147,15 @@ void Ambermill::applyParameter(const ParameterRow& row, float x)
         break;
     }
     case R::LowRelease:
-        engine.lowReleaseFactor = octaveSpan(editionInUse.bandReleaseOctaves, x);
+        engine.lowReleaseFactor = displayValueAt(row.mapping, x);
         updateTimeConstants();
         break;
     case R::MidRelease:
-        engine.midReleaseFactor = octaveSpan(editionInUse.bandReleaseOctaves, x);
+        engine.midReleaseFactor = displayValueAt(row.mapping, x);
         updateTimeConstants();
         break;
     case R::HighRelease:
-        engine.highReleaseFactor = octaveSpan(editionInUse.bandReleaseOctaves, x);
+        engine.highReleaseFactor = displayValueAt(row.mapping, x);
         updateTimeConstants();
         break;
     case R::Meters:
@@ -224,27 +215,26 @@ void Ambermill::applyParameter(const ParameterRow& row, float x)
         engine.monoSourceValue = x;
         break;
     case R::VuIntegration:
-        engine.vuTimeMs = 30.0 * std::pow(100.0, x);
+        engine.vuTimeMs = displayValueAt(row.mapping, x);
         requestReset(kRetuneMeterFilters);
         break;
     case R::VuReference:
-        // 0.06125, not 0.0625: the scale's bottom sits a little above -24 dB.
-        engine.vuReference = std::pow(0.06125, 1.0 - x);
+        engine.vuReference = displayValueAt(row.mapping, x);
         engine.vuScale = 1.0 / engine.vuReference;
         break;
     case R::PpmIntegration:
-        engine.ppmAttackMs = std::pow(101.0, x) - 1.0;
+        engine.ppmAttackMs = displayValueAt(row.mapping, x);
         engine.ppmRatio = static_cast<float>(engine.ppmAttackMs / engine.ppmReleaseMs);
         break;
     case R::PpmReturn:
-        engine.ppmReleaseMs = 100.0 * std::pow(100.0, x);
+        engine.ppmReleaseMs = displayValueAt(row.mapping, x);
         engine.ppmRatio = static_cast<float>(engine.ppmAttackMs / engine.ppmReleaseMs);
         break;
     case R::OverIndicator: {
-        // Whole samples from 1 to 10.
-        const float steps = std::trunc(9.0f * x + 0.5f);
-        engine.keep(role, steps / 9.0f);
-        engine.overThreshold = steps + 1.0;
+        // Whole samples from 1 to 10; the kept value snaps to its step.
+        const double step = stepAt(row.mapping, x);
+        engine.keep(role, static_cast<float>(step) / static_cast<float>(row.mapping.high - row.mapping.low));
+        engine.overThreshold = row.mapping.low + step;
         break;
     }
     case R::KnobMode:

@@ -1,20 +1,14 @@
 // What the host and the editor read of the parameters: values, names,
-// labels, display texts, display values and host properties, all from the
+// labels, display texts, display values and typed entries, all from the
 // edition's table. Any thread.
 #include "ambermill2/Ambermill.h"
 
 #include <cmath>
 
-#include "host/FixedDecimalText.h"
+#include "host/ParameterDisplayText.h"
+#include "host/ParameterMapping.h"
 
 namespace qel {
-
-namespace {
-
-// The over threshold shows as the plain number text, e.g. 3.000000.
-constexpr int32_t kOverCountTextLength = 12;
-
-}  // namespace
 
 float Ambermill::getParameter(int32_t index)
 {
@@ -55,73 +49,35 @@ void Ambermill::getParameterDisplay(int32_t index, char* text)
     if (text == nullptr)
         return;
     const ParameterRow& row = editionInUse.row(index);
-    const DisplayRule& rule = row.display;
-    const float x = getParameter(index);
-    switch (rule.kind) {
-    case DisplayKind::Empty:
-        copyText(text, "", kParameterTextCapacity);
-        break;
-    case DisplayKind::Constant:
-        copyText(text, rule.lowText, kParameterTextCapacity);
-        break;
-    case DisplayKind::Switch:
-        copyText(text, x >= rule.firstThreshold ? rule.highText : rule.lowText, kParameterTextCapacity);
-        break;
-    case DisplayKind::ThreeWay:
-        copyText(text,
-                 x < rule.firstThreshold ? rule.lowText
-                                         : (x < rule.secondThreshold ? rule.midText : rule.highText),
-                 kParameterTextCapacity);
-        break;
-    case DisplayKind::ChannelPair: {
+    if (row.display.kind == DisplayKind::ChannelPair) {
         // Stereo or mono only while L R stands at its first position;
         // otherwise one channel is processed alone.
+        const DisplayRule& rule = row.display;
         const float stereo = engine.keptValue(ParameterRole::MonoStereo);
         const float monoSource = engine.keptValue(ParameterRole::MonoSource);
         const char* shown = rule.midText;
         if (monoSource < rule.secondThreshold)
             shown = stereo >= rule.firstThreshold ? rule.highText : rule.lowText;
         copyText(text, shown, kParameterTextCapacity);
-        break;
+        return;
     }
-    case DisplayKind::Number:
-        formatFixed(displayNumber(row), rule.decimals, text, kParameterTextCapacity);
-        break;
-    case DisplayKind::OverCount:
-        floatToText(static_cast<float>(engine.overThreshold.load()), text, kOverCountTextLength);
-        break;
-    }
-}
-
-double Ambermill::displayNumber(const ParameterRow& row)
-{
-    using R = ParameterRole;
-    const double x = getParameter(row.index);
-    switch (row.role) {
-    case R::LowSat:
-    case R::MidSat:
-    case R::HighSat:
-        // Six dB per octave of saturation gain.
-        return 6.0 * editionInUse.saturationOctaves * (2.0 * x - 1.0);
-    case R::FineTune:
-        return 100.0 * engine.fineTuneRange;
-    case R::VuReference:
-        return 6.0 * std::log2(engine.vuReference.load());
-    default:
-        return displayValueOf(row.role);
-    }
+    writeDisplayText(row.display, row.mapping, getParameter(index), displayValueOf(row), text,
+                     kParameterTextCapacity);
 }
 
 float Ambermill::getDisplayValue(int32_t index)
 {
-    return static_cast<float>(displayValueOf(editionInUse.row(index).role));
+    return static_cast<float>(displayValueOf(editionInUse.row(index)));
 }
 
-double Ambermill::displayValueOf(ParameterRole role)
+double Ambermill::displayValueOf(const ParameterRow& row)
 {
     using R = ParameterRole;
-    const double x = static_cast<int32_t>(role) < kKeptValueCount ? engine.keptValue(role) : 0.0;
-    const double r = engine.fineTuneRange;
+    const ParameterRole role = row.role;
+    const bool keepsValue = static_cast<int32_t>(role) < kKeptValueCount;
+    if (row.mapping.curve != Curve::None)
+        return keepsValue ? displayValueAt(row.mapping, engine.keptValue(role), engine.fineTuneRange) : 0.0;
+    // Rows without a range show an engine state.
     switch (role) {
     case R::Process:
         return engine.processOn;
@@ -131,41 +87,10 @@ double Ambermill::displayValueOf(ParameterRole role)
         return std::trunc(engine.keptValue(R::MonoStereo) + 0.5);
     case R::Link:
         return engine.linked;
-    case R::Drive:
-        return (x - 0.5) * 48.0 * r;
-    case R::Knee:
-    case R::Speed:
-    case R::Mix:
-        return 100.0 * x;
-    case R::Release:
-        return engine.releaseFactor;
-    case R::HighAdjust:
-    case R::LowAdjust:
-        return r * (x - 0.5) * 24.0;
-    case R::HighFreq:
-        return engine.highFreqHz;
-    case R::LowFreq:
-        // Twice the split frequency: where the low band is heard to end.
-        return 2.0 * engine.lowFreqHz;
-    case R::Ceiling:
-    case R::Output:
-        return std::sqrt(r) * (x - 0.5) * 24.0;
-    case R::LowSat:
-        return engine.lowSatGain;
-    case R::MidSat:
-        return engine.midSatGain;
-    case R::HighSat:
-        return engine.highSatGain;
-    case R::LowRelease:
-        return engine.lowReleaseFactor;
-    case R::MidRelease:
-        return engine.midReleaseFactor;
-    case R::HighRelease:
-        return engine.highReleaseFactor;
     case R::Delay:
         return engine.delayMs;
     case R::FineTune:
-        return r;
+        return engine.fineTuneRange;
     case R::Fat:
         return engine.fatOn;
     case R::LongRelease:
@@ -174,23 +99,30 @@ double Ambermill::displayValueOf(ParameterRole role)
         return engine.autoRelease;
     case R::BrickWall:
         return engine.brickWall;
-    case R::MonoSource:
+    case R::MonoSource: {
+        const double x = engine.keptValue(R::MonoSource);
         return x < 0.333 ? 0.0 : (x < 0.66 ? 0.5 : 1.0);
-    case R::VuIntegration:
-        return engine.vuTimeMs;
-    case R::VuReference:
-        return engine.vuReference;
-    case R::PpmIntegration:
-        return engine.ppmAttackMs;
-    case R::PpmReturn:
-        return engine.ppmReleaseMs;
-    case R::OverIndicator:
-        return engine.overThreshold;
-    case R::KnobMode:
-        return engine.knobModeValue;
+    }
     default:
         return 0.0;
     }
+}
+
+bool Ambermill::getValueEntryText(int32_t index, char* text, std::size_t capacity)
+{
+    const ParameterRow& row = editionInUse.row(index);
+    return writeEntryText(row.mapping, getDisplayValue(index), text, capacity);
+}
+
+bool Ambermill::valueFromEntry(int32_t index, const char* text, float* normalised)
+{
+    const ParameterRow& row = editionInUse.row(index);
+    if (row.mapping.entryDecimals < 0 || normalised == nullptr)
+        return false;
+    // The fine-tune factor as the editor shows it.
+    const float fineTune = static_cast<float>(engine.fineTuneRange.load());
+    *normalised = normalisedFromDisplay(row.mapping, enteredNumber(text), fineTune);
+    return true;
 }
 
 }  // namespace qel

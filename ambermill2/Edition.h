@@ -1,8 +1,8 @@
 // What makes an edition of the Ambermill engine: its identity, its parameter
 // table (which index drives which engine role), its preset sizes, its ring
-// sizes and latency, whether it can oversample, the ranges of its saturation
-// and band-release controls, and where its per-user settings live. The
-// engine is built with one of these and never asks which edition it is.
+// sizes and latency, whether it can oversample, and where its per-user
+// settings live. The engine is built with one of these and never asks which
+// edition it is.
 #pragma once
 
 #include <algorithm>
@@ -16,8 +16,8 @@
 namespace qel {
 
 // Any index outside an edition's table reads as a spare: "-", "-", no text, 0.
-inline constexpr ParameterRow kSpareParameterRow{-1,    ParameterRole::SpareZero, "-", "-", DisplayRule{},
-                                                 false, ParameterKind::Continuous};
+inline constexpr ParameterRow kSpareParameterRow{
+    -1, ParameterRole::SpareZero, "-", "-", DisplayRule{}, false, ParameterKind::Continuous, ValueMapping{}};
 
 struct Edition {
     int32_t uniqueId;
@@ -43,10 +43,6 @@ struct Edition {
     // Whether the mono kernels' unprocessed channel (" L " and " R " modes)
     // leaves with the output gain like the processed one.
     bool passedChannelTakesOutputGain;
-    // Saturation gains and band release factors span this many octaves
-    // either side of 1 over the parameter's range: 2^(octaves * (2x - 1)).
-    double saturationOctaves;
-    double bandReleaseOctaves;
     // Whether suspend re-derives the split filters and time constants from
     // the clamped rate itself, before it clears the signal path, rather than
     // only in the resume steps it runs afterwards.
@@ -59,20 +55,11 @@ struct Edition {
 
     constexpr const ParameterRow& row(int32_t index) const
     {
-        if (index < 0 || static_cast<std::size_t>(index) >= parameters.size())
-            return kSpareParameterRow;
-        return parameters[static_cast<std::size_t>(index)];
+        return rowOf(parameters, index, kSpareParameterRow);
     }
 
     // The index that carries role, or -1 when the edition has none.
-    constexpr int32_t indexOf(ParameterRole role) const
-    {
-        for (const ParameterRow& candidate : parameters) {
-            if (candidate.role == role)
-                return candidate.index;
-        }
-        return -1;
-    }
+    constexpr int32_t indexOf(ParameterRole role) const { return indexOfRole(parameters, role); }
 
     constexpr int32_t hostParameterCount() const { return presets.parameterCount; }
 
@@ -89,19 +76,5 @@ struct Edition {
     constexpr int32_t largestRingSize() const { return 4 * ringSizeBelow50kHz; }
     constexpr int32_t latencySamples(double rateHz) const { return ringSize(rateHz) + latencyBeyondRing; }
 };
-
-// The indices a table marks global, in table order: the list the preset
-// system spreads into every preset.
-template <const auto& table> constexpr auto globalIndicesOf()
-{
-    constexpr auto count = static_cast<std::size_t>(std::ranges::count_if(table, &ParameterRow::global));
-    std::array<int32_t, count> indices{};
-    std::size_t next = 0;
-    for (const ParameterRow& row : table) {
-        if (row.global)
-            indices[next++] = row.index;
-    }
-    return indices;
-}
 
 }  // namespace qel

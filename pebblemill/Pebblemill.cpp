@@ -15,7 +15,7 @@ static_assert(sizeof("Qel Pebblemill - analog track saturation & compression emu
 const PresetSystemProduct kPresetSystem{
     kPebblemillPresetCount,
     kPebblemillParameterCount,
-    pebblemillGlobalParameters,
+    kPebblemillGlobalParameters,
     pebblemillFactoryPresets(),
 };
 
@@ -97,12 +97,12 @@ void Pebblemill::resetEngine()
         notifications->engineReset();
 }
 
-double Pebblemill::latencyMs() const
+float Pebblemill::getLatencyMs()
 {
     double rate = sampleRate;
     if (!(rate >= 20000.0 && rate <= 200000.0))
         rate = kDefaultRate;
-    return latencySamples() * 1000.0 / rate;
+    return static_cast<float>(getLatencySamples() * 1000.0 / rate);
 }
 
 bool Pebblemill::setSpeakerArrangement(vst::VstSpeakerArrangement* input, vst::VstSpeakerArrangement* output)
@@ -127,7 +127,7 @@ bool Pebblemill::getParameterProperties(int32_t index, vst::VstParameterProperti
 {
     if (index < 0 || index >= kPebblemillParameterCount)
         return false;
-    return describeParameterKind(pebblemillParameterTable[static_cast<std::size_t>(index)].kind, properties);
+    return describeParameterKind(pebblemillRow(index).kind, properties);
 }
 
 bool Pebblemill::getEffectName(char* text)

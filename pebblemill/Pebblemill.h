@@ -11,6 +11,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 #include "host/ProductIdentity.h"
@@ -69,14 +70,19 @@ public:
         return rate < 50000.0f ? 64 : rate < 100000.0f ? 128 : 256;
     }
     // The latency in force (samples), as reported to the host.
-    int32_t latencySamples() const { return controls.ringSize - 1; }
+    int32_t getLatencySamples() { return controls.ringSize - 1; }
     // The same in ms at the host rate (44100 Hz outside 20..200 kHz), for the
     // editor's readout.
-    double latencyMs() const;
+    float getLatencyMs();
 
     // Any thread: the parameter's engine value in the unit the editor's
     // readouts and value-entry field show.
-    float displayValue(int32_t index);
+    float getDisplayValue(int32_t index);
+    // Typed value entry (editor thread): the text the entry field starts
+    // with, and the normalised value a typed text stands for (clamped to
+    // 0..1). Both answer false for a parameter that takes no typed value.
+    bool getValueEntryText(int32_t index, char* text, std::size_t capacity);
+    bool valueFromEntry(int32_t index, const char* text, float* normalised);
 
     // Editor thread: the meters and over runs move only while this is set.
     void setEditorOpen(bool open) { controls.editorOpen = open ? 1 : 0; }
@@ -96,9 +102,9 @@ protected:
     // Audio thread at a sub-block boundary, or control thread while stopped.
     void serviceResetRequests();
 
-    // The mapping of one index's value (x already inside 0..1); answers the
+    // The mapping of one row's value (x already inside 0..1); answers the
     // value kept for it (x, or what it snaps to).
-    float applyParameter(int32_t index, float x);
+    float applyParameter(const PebblemillParameterRow& row, float x);
     // Derived values (any thread); their structural parts are requested.
     void updateTimeConstants();
     void updateSmallSignalGain();
@@ -112,8 +118,9 @@ protected:
     void readSettings();
     void writeSettings();
 
-    // The text of a Number or Decibels row.
-    double displayNumber(int32_t index);
+    // The display value of a row: its range at the kept value, or the
+    // engine state a row without a range shows.
+    double displayValueOf(const PebblemillParameterRow& row);
 
     template <typename Sample> void processBlock(Sample** inputs, Sample** outputs, int32_t sampleFrames);
 

@@ -13,7 +13,7 @@
 #include "dsp/MeterReadings.h"
 #include "dsp/RelaxedAtomic.h"
 #include "dsp/SharedCoefficients.h"
-#include "pebblemill/PebblemillParameterTable.h"
+#include "pebblemill/PebblemillParameters.h"
 
 namespace qel {
 
@@ -31,7 +31,7 @@ struct PebblemillControls : MeterReadings {
     RelaxedAtomic<int32_t> ringSize{64};
 
     // The last normalised value of each index that keeps one.
-    std::array<RelaxedAtomic<float>, pebblemill::kTableSize> kept{};
+    std::array<RelaxedAtomic<float>, kPebblemillParameters.size()> kept{};
 
     // Switches and raw values the kernels compare themselves.
     RelaxedAtomic<int32_t> processOn{1};

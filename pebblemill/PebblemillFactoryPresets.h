@@ -17,9 +17,6 @@ namespace qel {
 inline constexpr int32_t kPebblemillPresetCount = 13;
 inline constexpr int32_t kPebblemillParameterCount = 22;
 
-// Process, Stereo-Mono, Meters, MeterScale and the unnamed 17.
-inline constexpr std::array<int32_t, 5> pebblemillGlobalParameters{0, 2, 14, 15, 17};
-
 // Parameters that hold the same value in every factory preset. All others
 // not named here or in the columns (1, 7, 15 to 21) are 0.
 inline constexpr std::array<FactoryConstant, 3> pebblemillFactoryConstants{{

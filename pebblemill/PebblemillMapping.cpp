@@ -10,6 +10,8 @@
 #include "dsp/SectionDesign.h"
 #include "dsp/TransferCurve.h"
 
+#include "host/ParameterMapping.h"
+
 namespace qel {
 
 namespace {
@@ -36,10 +38,10 @@ constexpr double kDcBlockTwoQ = 1.4142;
 
 void Pebblemill::setParameter(int32_t index, float value)
 {
-    const PebblemillParameterRow* row = pebblemillRow(index);
-    if (row == nullptr || row->source == PebblemillValueSource::None)
+    const PebblemillParameterRow& row = pebblemillRow(index);
+    if (row.role == PebblemillRole::Absent)
         return;
-    const float kept = applyParameter(index, sanitized(value));
+    const float kept = applyParameter(row, sanitized(value));
     // Into the current preset (and every preset for the session settings),
     // unless a preset is being applied; then to the editor.
     writeThrough(index, kept);
@@ -47,26 +49,23 @@ void Pebblemill::setParameter(int32_t index, float value)
 
 float Pebblemill::getParameter(int32_t index)
 {
-    const PebblemillParameterRow* row = pebblemillRow(index);
-    if (row == nullptr)
-        return 0.0f;
-    switch (row->source) {
-    case PebblemillValueSource::Kept:
-        return controls.keptValue(index);
-    case PebblemillValueSource::Preset:
+    const PebblemillParameterRow& row = pebblemillRow(index);
+    switch (row.role) {
+    case PebblemillRole::Preset:
         return presetValue(currentPresetIndex(), index);
-    case PebblemillValueSource::None:
-        break;
+    case PebblemillRole::Absent:
+        return 0.0f;
+    default:
+        return controls.keptValue(index);
     }
-    return 0.0f;
 }
 
-float Pebblemill::applyParameter(int32_t index, float x)
+float Pebblemill::applyParameter(const PebblemillParameterRow& row, float x)
 {
-    namespace p = pebblemill;
+    using R = PebblemillRole;
     float kept = x;
-    switch (index) {
-    case p::kProcess: {
+    switch (row.role) {
+    case R::Process: {
         // When the kernels change, start them from silence with no over
         // pending. Hosts and preset recalls re-send unchanged values, some
         // on every block; clearing then would cut a ring's length of audio.
@@ -76,37 +75,36 @@ float Pebblemill::applyParameter(int32_t index, float x)
             requestReset(kClearRings);
         break;
     }
-    case p::kStereoMono:
+    case R::StereoMono:
         controls.stereoValue = x;
         break;
-    case p::kLink:
+    case R::Link:
         controls.linked = switchOf(x);
         break;
-    case p::kSpeed:
-        controls.keep(index, x);
+    case R::Speed:
+        controls.keep(row.index, x);
         updateTimeConstants();
         break;
-    case p::kReleaseMul:
-        controls.releaseMultiplier = 0.25 * std::pow(16.0, x);
-        controls.keep(index, x);
+    case R::ReleaseMultiplier:
+        controls.releaseMultiplier = displayValueAt(row.mapping, x);
+        controls.keep(row.index, x);
         updateTimeConstants();
         break;
-    case p::kDrive:
-        // 256^x / 16: -24 to +24 dB, exactly 1 at the centre.
-        controls.driveGain = std::pow(256.0, x) / 16.0;
+    case R::Drive:
+        controls.driveGain = gainAt(row.mapping, x);
         updateSmallSignalGain();
         break;
-    case p::kLowAdjust:
-        controls.lowAdjustGain = std::pow(16.0, x) / 4.0;
+    case R::LowAdjust:
+        controls.lowAdjustGain = gainAt(row.mapping, x);
         controls.lowFreqHz = kLowSplitHz;
         designFilters();
         break;
-    case p::kHighAdjust:
-        controls.highAdjustGain = std::pow(16.0, x) / 4.0;
+    case R::HighAdjust:
+        controls.highAdjustGain = gainAt(row.mapping, x);
         controls.highFreqHz = kHighSplitHz;
         designFilters();
         break;
-    case p::kKnee:
+    case R::Knee:
         // Below a quarter the hard and the soft knee blend; above it the
         // curve itself softens.
         if (x < 0.25f) {
@@ -118,53 +116,57 @@ float Pebblemill::applyParameter(int32_t index, float x)
         }
         updateSmallSignalGain();
         break;
-    case p::kOutput:
-        controls.outputGain = std::pow(16.0, x) / 4.0;
+    case R::Output:
+        controls.outputGain = gainAt(row.mapping, x);
         break;
-    case p::kMeters:
+    case R::Meters:
         controls.meterSource = std::min(static_cast<int32_t>(std::trunc(3.0 * x)), 2);
         break;
-    case p::kMeterScale:
+    case R::MeterScale:
         controls.meterTypeValue = x;
         break;
-    case p::kVuIntegration:
-        controls.vuTimeMs = 30.0 * std::pow(100.0, x);
+    case R::VuIntegration:
+        controls.vuTimeMs = displayValueAt(row.mapping, x);
         requestReset(kRetuneMeterFilters);
         break;
-    case p::kVuReference:
-        controls.vuReference = std::pow(0.06125, 1.0 - x);
+    case R::VuReference:
+        controls.vuReference = displayValueAt(row.mapping, x);
         controls.vuScale = 1.0 / controls.vuReference;
         break;
-    case p::kPpmIntegration:
-        controls.ppmAttackMs = std::pow(101.0, x) - 1.0;
+    case R::PpmIntegration:
+        controls.ppmAttackMs = displayValueAt(row.mapping, x);
         controls.ppmRatio = controls.ppmAttackMs / controls.ppmReleaseMs;
         break;
-    case p::kPpmReturn:
-        controls.ppmReleaseMs = 100.0 * std::pow(100.0, x);
+    case R::PpmReturn:
+        controls.ppmReleaseMs = displayValueAt(row.mapping, x);
         controls.ppmRatio = controls.ppmAttackMs / controls.ppmReleaseMs;
         break;
-    case p::kOverIndicator: {
-        const int32_t steps = static_cast<int32_t>(std::trunc(9.0 * x + 0.5));
-        kept = static_cast<float>(steps) / 9.0f;
-        controls.overThreshold = steps + 1;
+    case R::OverIndicator: {
+        // Whole samples from 1 to 10; the kept value snaps to its step.
+        const double step = stepAt(row.mapping, x);
+        kept = static_cast<float>(step) / static_cast<float>(row.mapping.high - row.mapping.low);
+        controls.overThreshold = row.mapping.low + step;
         break;
     }
-    case p::kKnobMode:
+    case R::KnobMode:
         controls.knobMode = x;
         break;
-    default:
+    case R::MeterDelay:
+    case R::Kept:
+    case R::Preset:
+    case R::Absent:
         // Stored only.
         break;
     }
-    if (pebblemillRow(index)->source == PebblemillValueSource::Kept)
-        controls.keep(index, kept);
+    if (row.role != R::Preset && row.role != R::Absent)
+        controls.keep(row.index, kept);
     return kept;
 }
 
 void Pebblemill::updateTimeConstants()
 {
     const double rate = controls.sampleRate;
-    const double speed = controls.keptValue(pebblemill::kSpeed);
+    const double speed = controls.keptValue(pebblemillIndexOf(PebblemillRole::Speed));
     const double speedScale = std::pow(16.0, speed);
     // 0.075 ms at Speed 0 up to 1.2 ms at Speed 1; at least one sample, and
     // short enough that the read index stays behind the write index.

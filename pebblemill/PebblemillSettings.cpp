@@ -16,8 +16,9 @@ constexpr const char* kSharedSettingsKey = "Ambermill20";
 
 // By MeterKnobSetting.
 constexpr std::array<int32_t, kMeterKnobSettingCount> kIndexOf{
-    pebblemill::kVuIntegration, pebblemill::kVuReference,   pebblemill::kPpmIntegration,
-    pebblemill::kPpmReturn,     pebblemill::kOverIndicator, pebblemill::kKnobMode};
+    pebblemillIndexOf(PebblemillRole::VuIntegration), pebblemillIndexOf(PebblemillRole::VuReference),
+    pebblemillIndexOf(PebblemillRole::PpmIntegration), pebblemillIndexOf(PebblemillRole::PpmReturn),
+    pebblemillIndexOf(PebblemillRole::OverIndicator),  pebblemillIndexOf(PebblemillRole::KnobMode)};
 
 constexpr std::array<MeterKnobSetting, 5> kWritten{
     MeterKnobSetting::VuIntegration, MeterKnobSetting::VuReference, MeterKnobSetting::PpmIntegration,
@@ -31,7 +32,7 @@ void Pebblemill::readSettings()
     // The mapping alone: a setting is no preset value and no editor exists yet.
     for (MeterKnobSetting setting : kMeterKnobReadOrder) {
         const auto slot = static_cast<std::size_t>(setting);
-        applyParameter(kIndexOf[slot], values[slot]);
+        applyParameter(pebblemillRow(kIndexOf[slot]), values[slot]);
     }
 }
 

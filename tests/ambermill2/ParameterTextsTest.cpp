@@ -1,5 +1,6 @@
 #include <cmath>
 #include <initializer_list>
+#include <string>
 #include <utility>
 
 #include "AmbermillTestSupport.h"
@@ -237,6 +238,69 @@ TEST_F(Ambermill2ControlTest, TextsFitTheHostsBufferAndSurviveNullBuffers)
         am.getParameterLabel(index, nullptr);
         EXPECT_LT(displayOf(am, index).size(), kParameterTextCapacity);
     }
+}
+
+struct EntryCase {
+    std::initializer_list<std::pair<int32_t, float>> settings;
+    int32_t index;
+    const char* typed;
+    float normalised;
+};
+
+// clang-format off
+const EntryCase kEntries[] = {
+    {{{24, 1.0f}}, 4, "3.5", (3.5f + 24.0f) / 48.0f},
+    {{{24, 0.0f}}, 4, "1.5", 0.75f},  // fine tune 12.5 %: +-3 dB
+    {{{24, 1.0f}}, 4, "40", 1.0f},
+    {{}, 5, "30", 0.3f},
+    {{}, 6, "-5", 0.0f},
+    {{}, 7, "1", 0.5f},
+    {{}, 7, "0", 0.0f},
+    {{{24, 0.5f}}, 8, "3", (3.0f + 6.0f) / 12.0f},  // fine tune 50 %
+    {{}, 10, "4000", 0.5f},
+    {{}, 11, "100", 0.5f},
+    {{}, 12, "150", 1.0f},
+    {{{24, 0.5f}}, 13, "-3", static_cast<float>((-3.0 + 12.0 * static_cast<float>(std::sqrt(0.5))) /
+                                                (24.0 * static_cast<float>(std::sqrt(0.5))))},
+    {{{24, 1.0f}}, 14, "no number", 0.5f},  // reads as 0 dB
+};
+// clang-format on
+
+TEST_F(Ambermill2ControlTest, TypedValuesOfTheMainKnobsInvertTheirDisplay)
+{
+    Ambermill& am = make();
+    for (const EntryCase& entry : kEntries) {
+        for (const auto& [index, value] : entry.settings)
+            am.setParameter(index, value);
+        SCOPED_TRACE(std::to_string(entry.index) + " <- " + entry.typed);
+        float normalised = -1.0f;
+        ASSERT_TRUE(am.valueFromEntry(entry.index, entry.typed, &normalised));
+        EXPECT_NEAR(normalised, entry.normalised, 1e-6);
+    }
+    // Only the main page's knobs take typed values.
+    for (int32_t index : {0, 3, 15, 18, 24, 43, 57, 100, -1}) {
+        float normalised = -1.0f;
+        EXPECT_FALSE(am.valueFromEntry(index, "1", &normalised)) << index;
+        EXPECT_EQ(normalised, -1.0f);
+    }
+}
+
+TEST_F(Ambermill2ControlTest, EntryTextShowsTheDisplayValueWithTheKnobsDecimals)
+{
+    Ambermill& am = make();
+    am.setParameter(24, 1.0f);
+    am.setParameter(4, 0.75f);
+    am.setParameter(7, 0.5f);
+    am.setParameter(13, 0.25f);
+    char text[32];
+    ASSERT_TRUE(am.getValueEntryText(4, text, sizeof(text)));
+    EXPECT_STREQ(text, "12.00");
+    ASSERT_TRUE(am.getValueEntryText(7, text, sizeof(text)));
+    EXPECT_STREQ(text, "1.00");
+    ASSERT_TRUE(am.getValueEntryText(13, text, sizeof(text)));
+    EXPECT_STREQ(text, "-6.0");
+    EXPECT_FALSE(am.getValueEntryText(16, text, sizeof(text)));
+    EXPECT_STREQ(text, "");
 }
 
 }  // namespace

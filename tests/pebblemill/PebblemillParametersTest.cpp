@@ -184,10 +184,10 @@ TEST_F(PebblemillTest, DisplayValuesInTheReadoutUnits)
     // clang-format on
     for (const auto& entry : cases) {
         plugin->setParameter(entry.index, entry.value);
-        EXPECT_NEAR(plugin->displayValue(entry.index), entry.shown, 1e-4) << entry.index;
+        EXPECT_NEAR(plugin->getDisplayValue(entry.index), entry.shown, 1e-4) << entry.index;
     }
     plugin->setParameter(24, 0.41f);
-    EXPECT_NEAR(plugin->displayValue(24), 0.1925f, 1e-4);
+    EXPECT_NEAR(plugin->getDisplayValue(24), 0.1925f, 1e-4);
 }
 
 TEST_F(PebblemillTest, KeepsValuesClampedAndFinite)
@@ -327,10 +327,10 @@ TEST_F(PebblemillTest, LatencyFollowsTheHostRateAtSuspendAndResume)
     EXPECT_EQ(plugin->getAeffect()->initialDelay, 63);
 
     plugin->startAt(96000.0f);
-    EXPECT_DOUBLE_EQ(plugin->latencyMs(), 127 * 1000.0 / 96000.0);
+    EXPECT_FLOAT_EQ(plugin->getLatencyMs(), static_cast<float>(127 * 1000.0 / 96000.0));
     // Outside 20..200 kHz the readout uses 44100 Hz with the ring of the host rate.
     plugin->startAt(384000.0f);
-    EXPECT_DOUBLE_EQ(plugin->latencyMs(), 255 * 1000.0 / 44100.0);
+    EXPECT_FLOAT_EQ(plugin->getLatencyMs(), static_cast<float>(255 * 1000.0 / 44100.0));
 }
 
 // Counts what the engine tells its editor.
@@ -356,6 +356,34 @@ TEST_F(PebblemillTest, SuspendAndResumeResetOnceEach)
     plugin->setParameter(23, 0.4f);  // settings reach the editor too
     EXPECT_EQ(counting.parameterChanges, 1);
     plugin->setEditorNotifications(editor);
+}
+
+TEST_F(PebblemillTest, TypedValuesOfTheMainKnobsInvertTheirDisplay)
+{
+    const struct {
+        int32_t index;
+        const char* typed;
+        float normalised;
+    } entries[] = {
+        {5, "2", 0.75f}, {13, "-3", 0.375f}, {4, "150", 1.0f}, {12, "25", 0.25f}, {6, "6", 0.625f},
+        {9, "12", 1.0f}, {11, "-20", 0.0f},  {5, "0", 0.0f},   {6, "junk", 0.5f},
+    };
+    for (const auto& entry : entries) {
+        float normalised = -1.0f;
+        ASSERT_TRUE(plugin->valueFromEntry(entry.index, entry.typed, &normalised)) << entry.index;
+        EXPECT_FLOAT_EQ(normalised, entry.normalised) << entry.index << " <- " << entry.typed;
+    }
+    for (int32_t index : {0, 14, 16, 22, 23, 27, 40, -1}) {
+        float normalised = -1.0f;
+        EXPECT_FALSE(plugin->valueFromEntry(index, "1", &normalised)) << index;
+    }
+    char text[32];
+    plugin->setParameter(6, 0.75f);
+    ASSERT_TRUE(plugin->getValueEntryText(6, text, sizeof(text)));
+    EXPECT_STREQ(text, "12.00");
+    plugin->setParameter(9, 0.25f);
+    ASSERT_TRUE(plugin->getValueEntryText(9, text, sizeof(text)));
+    EXPECT_STREQ(text, "-6.0");
 }
 
 }  // namespace

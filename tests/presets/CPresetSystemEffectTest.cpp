@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ambermill2/Ambermill2FactoryPresets.h"
+#include "ambermill2/Ambermill2Parameters.h"
 #include "presets/TestPresetProduct.h"
 
 namespace qel::test {
@@ -26,10 +27,11 @@ constexpr int32_t kRecordSize = 24 + 4 * kParameters;
 constexpr int32_t kChunkSize = 32 + kPresets * kRecordSize;
 constexpr int32_t kMeters = 21;  // global
 constexpr int32_t kDrive = 4;    // not global
+constexpr auto kGlobals = globalIndicesOf<kAmbermill2Parameters>();
 
 PresetSystemProduct ambermill2Product()
 {
-    return PresetSystemProduct{kPresets, kParameters, ambermill2GlobalParameters, ambermill2FactoryPresets()};
+    return PresetSystemProduct{kPresets, kParameters, kGlobals, ambermill2FactoryPresets()};
 }
 
 using Bytes = std::vector<unsigned char>;

@@ -5,12 +5,18 @@
 #include <vector>
 
 #include "ambermill/AmbermillFactoryPresets.h"
+#include "ambermill/FirstEditionParameters.h"
 #include "ambermill2/Ambermill2FactoryPresets.h"
+#include "ambermill2/Ambermill2Parameters.h"
 #include "pebblemill/PebblemillFactoryPresets.h"
+#include "pebblemill/PebblemillParameters.h"
 #include "presets/TestPresetProduct.h"
 
 namespace qel::test {
 namespace {
+
+constexpr auto kAmbermill2Globals = globalIndicesOf<kAmbermill2Parameters>();
+constexpr auto kFirstEditionGlobals = globalIndicesOf<kFirstEditionParameters>();
 
 const std::vector<std::string> kAmbermillNames = {
     "Default",
@@ -64,17 +70,15 @@ std::vector<ProductUnderTest> products()
     return {
         {"Ambermill2",
          vst::fourCharCode('Q', 'l', 'A', '2'),
-         {kAmbermill2PresetCount, kAmbermill2ParameterCount, ambermill2GlobalParameters,
-          ambermill2FactoryPresets()},
+         {kAmbermill2PresetCount, kAmbermill2ParameterCount, kAmbermill2Globals, ambermill2FactoryPresets()},
          kAmbermillNames},
         {"Ambermill",
          vst::fourCharCode('Q', 'l', 'A', '1'),
-         {kAmbermillPresetCount, kAmbermillParameterCount, ambermillGlobalParameters,
-          ambermillFactoryPresets()},
+         {kAmbermillPresetCount, kAmbermillParameterCount, kFirstEditionGlobals, ambermillFactoryPresets()},
          kAmbermillNames},
         {"Pebblemill",
          vst::fourCharCode('Q', 'l', 'B', '1'),
-         {kPebblemillPresetCount, kPebblemillParameterCount, pebblemillGlobalParameters,
+         {kPebblemillPresetCount, kPebblemillParameterCount, kPebblemillGlobalParameters,
           pebblemillFactoryPresets()},
          pebblemillNames()},
     };
@@ -199,9 +203,9 @@ TEST(FactoryPresets, PebblemillCarriesTheAmbermill2PresetOfTheSameName)
 
 TEST(FactoryPresets, GlobalParametersOfEachProduct)
 {
-    EXPECT_EQ(ambermill2GlobalParameters, (std::array<int32_t, 7>{0, 2, 21, 22, 23, 25, 26}));
-    EXPECT_EQ(ambermillGlobalParameters, (std::array<int32_t, 7>{0, 2, 21, 22, 27, 31, 35}));
-    EXPECT_EQ(pebblemillGlobalParameters, (std::array<int32_t, 5>{0, 2, 14, 15, 17}));
+    EXPECT_EQ(kAmbermill2Globals, (std::array<int32_t, 7>{0, 2, 21, 22, 23, 25, 26}));
+    EXPECT_EQ(kFirstEditionGlobals, (std::array<int32_t, 7>{0, 2, 21, 22, 27, 31, 35}));
+    EXPECT_EQ(kPebblemillGlobalParameters, (std::array<int32_t, 5>{0, 2, 14, 15, 17}));
 }
 
 }  // namespace
