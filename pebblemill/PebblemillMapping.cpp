@@ -9,7 +9,6 @@
 #include "dsp/Envelope.h"
 #include "dsp/SectionDesign.h"
 #include "dsp/TransferCurve.h"
-
 #include "host/ParameterMapping.h"
 
 namespace qel {
