@@ -1,7 +1,8 @@
 // `qelhost render` as a careless command line meets it: outputs that name
 // special files or the very files being read, states a plug-in ignores,
-// cut-off input files and odd --set values. Refusals exit with 2 on one
-// line and leave every file as it was; nothing is left behind.
+// cut-off input files and odd --set values, and the editor's screenshot.
+// Refusals exit with 2 on one line and leave every file as it was; nothing
+// is left behind.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -158,6 +159,37 @@ TEST_F(RenderSafetyTest, NeverReplacesWhatIsNotItsToReplace)
         for (std::size_t index = 0; index < before.size(); ++index)
             EXPECT_TRUE(FileSnapshot::of(scratch.path(before[index])) == snapshots[index]) << before[index];
         EXPECT_TRUE(FileSnapshot::of(terminal.path()) == device);
+    }
+}
+
+// The editor's screenshot is held to the same rule, found before any
+// window opens.
+TEST_F(RenderSafetyTest, EditorScreenshotNeverReplacesWhatIsNotItsToReplace)
+{
+    const std::string plugin = scratch.path("P.so");
+    std::filesystem::copy_file(kDelayModule, plugin);
+    const std::string fifo = scratch.path("fifo.png");
+    ASSERT_TRUE(qel::testing::makeFifo(fifo));
+    const struct {
+        const char* name;
+        std::string screenshot;
+        const char* message;
+    } cases[] = {
+        {"the plug-in", scratch.path("./P.so"), "refusing to overwrite the plug-in"},
+        {"the audio", scratch.path("../files/in.wav"), "refusing to overwrite the audio file"},
+        {"a FIFO", fifo, "it is a FIFO, not a regular file"},
+    };
+    const std::vector<unsigned char> pluginBytes = fileBytes(plugin);
+    const std::vector<std::string> before = scratch.names();
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        const CommandResult result =
+            runCommand({kQelhost, "editor", plugin, "--audio", input, "--screenshot", entry.screenshot});
+        EXPECT_EQ(result.exitStatus, 2);
+        EXPECT_EQ(result.err.rfind("qelhost: editor: ", 0), 0u) << result.err;
+        EXPECT_NE(result.err.find(entry.message), std::string::npos) << result.err;
+        EXPECT_EQ(scratch.names(), before);
+        EXPECT_EQ(fileBytes(plugin), pluginBytes);
     }
 }
 

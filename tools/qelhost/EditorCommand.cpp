@@ -23,7 +23,9 @@
 #include "host/VstAbi.h"
 #include "tools/qelhost/AudioFile.h"
 #include "tools/qelhost/Commands.h"
+#include "tools/qelhost/DistinctFiles.h"
 #include "tools/qelhost/HostOpcodeNames.h"
+#include "tools/qelhost/Messages.h"
 #include "tools/qelhost/OptionReader.h"
 #include "tools/qelhost/PluginHost.h"
 #include "tools/qelhost/RealTimeAudio.h"
@@ -243,6 +245,17 @@ int runEditorCommand(const std::vector<std::string>& arguments)
     EditorOptions options;
     if (const int status = parseOptions(arguments, options); status >= 0)
         return status;
+
+    if (!options.screenshotPath.empty()) {
+        std::vector<RoleFile> filesRead = {{"plug-in", options.pluginPath}};
+        if (!options.audioPath.empty())
+            filesRead.push_back({"audio file", options.audioPath, false});
+        const std::string refusal = refusalForFiles(filesRead, {{"screenshot", options.screenshotPath}});
+        if (!refusal.empty()) {
+            printError("editor", refusal);
+            return kExitUsage;
+        }
+    }
 
     std::vector<float> audio;
     int32_t audioChannels = 0;

@@ -3,9 +3,14 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <cairo.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
+#include <memory>
+
+#include "tools/qelhost/TemporaryFile.h"
 
 namespace qel {
 
@@ -122,13 +127,36 @@ bool TopLevelWindow::writeScreenshot(const std::string& path, std::string& error
     }
     cairo_surface_mark_dirty(surface);
     XDestroyImage(image);
-    const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
+    // Written beside the name and renamed into place when whole, so a
+    // special file or a file changed meanwhile is never replaced.
+    std::unique_ptr<TemporaryFile> file = TemporaryFile::createBeside(path, error);
+    if (file == nullptr) {
+        cairo_surface_destroy(surface);
+        return false;
+    }
+    int descriptor = file->fileDescriptor();
+    const cairo_status_t status = cairo_surface_write_to_png_stream(
+        surface,
+        [](void* closure, const unsigned char* bytes, unsigned int length) {
+            const int target = *static_cast<int*>(closure);
+            while (length > 0) {
+                const ssize_t written = ::write(target, bytes, length);
+                if (written < 0 && errno == EINTR)
+                    continue;
+                if (written <= 0)
+                    return CAIRO_STATUS_WRITE_ERROR;
+                bytes += written;
+                length -= static_cast<unsigned int>(written);
+            }
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &descriptor);
     cairo_surface_destroy(surface);
     if (status != CAIRO_STATUS_SUCCESS) {
         error = cairo_status_to_string(status);
         return false;
     }
-    return true;
+    return file->commit(error);
 }
 
 int TopLevelWindow::errorsSeen() { return errorCount.load(); }
