@@ -1,6 +1,7 @@
 // The bitmaps a plug-in library carries: the product's exact table at 1x and
 // 2x, frames that really differ, and meter scales whose marks sit where the
 // meters' frame functions put the needle.
+#include "controls/MultiColumnStrip.h"
 #include "controls/NeedleMeterRules.h"
 #include "resources/ExpectedResources.h"
 #include "resources/MeterScale.h"
@@ -14,6 +15,12 @@
 #include <map>
 #include <memory>
 #include <string>
+
+#if defined(QEL_ARTWORK_PRODUCT_PEBBLEMILL)
+static const std::vector<int> kKnobStrips = {19007, 19008, 19009, 19011, 19013, 19022, 19024, 19032};
+#else
+static const std::vector<int> kKnobStrips = {19008, 19009, 19010, 19012, 19013, 19024, 19032};
+#endif
 
 #if defined(QEL_ARTWORK_PRODUCT_AMBERMILL2)
 #define ARTWORK_SUITE Ambermill2Artwork
@@ -131,6 +138,18 @@ int darkestGreenAround(cairo_surface_t* surface, double x, double y, int originX
 
 constexpr int kInk = 120;
 
+int luma(const Pixel& p) { return (299 * p.r + 587 * p.g + 114 * p.b) / 1000; }
+
+int brightestAround(cairo_surface_t* surface, double x, double y)
+{
+    int brightest = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            brightest = std::max(brightest, luma(pixelAt(surface, static_cast<int>(std::floor(x)) + dx,
+                                                         static_cast<int>(std::floor(y)) + dy)));
+    return brightest;
+}
+
 }  // namespace
 
 TEST(ARTWORK_SUITE, EmbedsExactlyItsOwnTableAtBothScales)
@@ -174,6 +193,40 @@ TEST(ARTWORK_SUITE, EveryFrameDiffersFromTheNext)
             Surface surface = decode(*image);
             for (int frame = 0; frame + 1 < r.frameCount; ++frame)
                 EXPECT_FALSE(framesEqual(surface.get(), r, frame, frame + 1, scale)) << "frame " << frame;
+        }
+    }
+}
+
+// Read the way the knobs read their strips: at the lowest value the pointer
+// points to the lower left, half way up, at the top value to the lower right.
+TEST(ARTWORK_SUITE, KnobsTurnThroughTheirWholeStrip)
+{
+    constexpr double kPi = 3.14159265358979323846;
+    const std::pair<float, double> stops[] = {{0.0f, 225.0}, {0.5f, 90.0}, {1.0f, -45.0}};
+    for (const int number : kKnobStrips) {
+        const ExpectedResource& r = expected(std::to_string(number));
+        const int frameWidth = r.frameWidth ? r.frameWidth : r.width;
+        for (const int scale : {1, 2}) {
+            Surface strip = decode(*findImage(std::to_string(number), scale));
+            qel::MultiColumnStrip layout{r.frameCount, r.frameHeight * scale, r.height * scale,
+                                         frameWidth * scale};
+            for (const auto& [value, degrees] : stops) {
+                SCOPED_TRACE(std::to_string(number) + " at value " + std::to_string(value) + ", " +
+                             std::to_string(scale) + "x");
+                const qel::PixelOffset cell = qel::multiColumnSourceOffset(layout, value);
+                const double cx = cell.x + frameWidth * scale / 2.0;
+                const double cy = cell.y + r.frameHeight * scale / 2.0;
+                // On the body ring, between the cap and the rim.
+                const double radius = 0.23 * std::min(frameWidth, r.frameHeight) * scale;
+                const double a = degrees * kPi / 180.0;
+                // The pointer is bright there, and the body opposite it clearly darker.
+                const int pointer =
+                    brightestAround(strip.get(), cx + radius * std::cos(a), cy - radius * std::sin(a));
+                const int opposite = luma(pixelAt(strip.get(), static_cast<int>(cx - radius * std::cos(a)),
+                                                  static_cast<int>(cy + radius * std::sin(a))));
+                EXPECT_GT(pointer, 180);
+                EXPECT_GT(pointer - opposite, 60);
+            }
         }
     }
 }
