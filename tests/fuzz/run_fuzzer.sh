@@ -1,25 +1,44 @@
 #!/bin/sh
-# Builds the preset image fuzz target with clang's libFuzzer, AddressSanitizer
-# and UBSan straight from the sources, then runs it for a bounded time.
-#   run_fuzzer.sh [work folder] [seconds]
+# Builds a fuzz target with clang's libFuzzer, AddressSanitizer and UBSan
+# straight from the sources, then runs it for a bounded time.
+#   run_fuzzer.sh target [work folder] [seconds]
+# target: preset_image (the preset system alone, on a small test product) or
+# chunk (the three products, from their own sources).
 # Exits non-zero when the build fails or the fuzzer finds a crash; the
 # crashing input is left in the work folder.
 set -eu
 
-work=${1:-${TMPDIR:-/tmp}/qel-preset-fuzz}
-seconds=${2:-60}
+target=${1:?target: preset_image or chunk}
+work=${2:-${TMPDIR:-/tmp}/qel-$target-fuzz}
+seconds=${3:-60}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 compiler=${CLANGXX:-clang++-14}
 
 mkdir -p "$work/corpus"
-binary="$work/preset_image_fuzzer"
+binary="$work/${target}_fuzzer"
 
-# Every host source except the exported entry point (the fuzzer has its own main).
+# Every host source except the exported entry point (the fuzzer has its own
+# main), and the layers under the preset system.
 sources=$(ls "$root"/host/*.cpp "$root"/presets/*.cpp "$root"/platform/*.cpp | grep -v '/host/PluginEntry\.cpp$')
+folders="$root/host $root/presets $root/platform $root/tests/presets_files $root/tests/fuzz"
+case "$target" in
+preset_image) ;;
+chunk)
+    # The engines without their libraries' entry files: the fuzzer builds
+    # each product itself.
+    sources="$sources $(ls "$root"/dsp/*.cpp "$root"/ambermill2/*.cpp "$root"/ambermill/*.cpp \
+        "$root"/pebblemill/*.cpp | grep -v 'Entry\.cpp$')"
+    folders="$folders $root/dsp $root/ambermill2 $root/ambermill $root/pebblemill"
+    ;;
+*)
+    echo "run_fuzzer.sh: unknown target $target" >&2
+    exit 2
+    ;;
+esac
 
 rebuild=yes
-if [ -x "$binary" ] && [ -z "$(find "$root/host" "$root/presets" "$root/platform" "$root/tests/presets_files" \
-        "$root/tests/fuzz" -newer "$binary" \( -name '*.cpp' -o -name '*.h' \) -print -quit)" ]; then
+# shellcheck disable=SC2086 # the folder list is meant to split
+if [ -x "$binary" ] && [ -z "$(find $folders -newer "$binary" \( -name '*.cpp' -o -name '*.h' \) -print -quit)" ]; then
     rebuild=no
 fi
 if [ "$rebuild" = yes ]; then
@@ -27,7 +46,7 @@ if [ "$rebuild" = yes ]; then
     "$compiler" -std=c++20 -g -O1 -fno-omit-frame-pointer \
         -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
         -I "$root" -I "$root/tests" \
-        "$root/tests/fuzz/preset_image_fuzzer.cpp" $sources -o "$binary.new"
+        "$root/tests/fuzz/${target}_fuzzer.cpp" $sources -o "$binary.new"
     mv "$binary.new" "$binary"
 fi
 
