@@ -18,15 +18,21 @@ mkdir -p "$work/corpus"
 binary="$work/${target}_fuzzer"
 
 # Every host source except the exported entry point (the fuzzer has its own
-# main), and the layers under the preset system.
-sources=$(ls "$root"/host/*.cpp "$root"/presets/*.cpp "$root"/platform/*.cpp | grep -v '/host/PluginEntry\.cpp$')
+# main), and the layers under the preset system. Sources that draw on the
+# window toolkit (the strip's dialogs, editors) stay out: the fuzzers run
+# headless.
+headless() {
+    # shellcheck disable=SC2068 # the file list is meant to split
+    grep -L '#include "toolkit/' $@
+}
+sources=$(headless "$root"/host/*.cpp "$root"/presets/*.cpp "$root"/platform/*.cpp | grep -v '/host/PluginEntry\.cpp$')
 folders="$root/host $root/presets $root/platform $root/tests/presets_files $root/tests/fuzz"
 case "$target" in
 preset_image) ;;
 chunk)
     # The engines without their libraries' entry files: the fuzzer builds
     # each product itself.
-    sources="$sources $(ls "$root"/dsp/*.cpp "$root"/ambermill2/*.cpp "$root"/ambermill/*.cpp \
+    sources="$sources $(headless "$root"/dsp/*.cpp "$root"/ambermill2/*.cpp "$root"/ambermill/*.cpp \
         "$root"/pebblemill/*.cpp | grep -v 'Entry\.cpp$')"
     folders="$folders $root/dsp $root/ambermill2 $root/ambermill $root/pebblemill"
     ;;

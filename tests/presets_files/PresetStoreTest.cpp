@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/SettingsKey.h"
+#include "presets/PresetPersistence.h"
 #include "presets/PresetStore.h"
 #include "presets_files/PresetTestFixture.h"
 
@@ -212,6 +213,28 @@ TEST_F(PresetStoreTest, FolderStateSurvivesDestructionAndTheLastDestroyedWins)
     Product fourth(kAmbermill2);
     EXPECT_STREQ(fourth.persistence().folderState().currentFolder(), "/second/");
     EXPECT_STREQ(fourth.persistence().folderState().lastPresetFile(), "s.qel");
+}
+
+TEST_F(PresetStoreTest, PersistenceWorksOnAnEffectWithoutAnyEditor)
+{
+    Product product(kPebblemill, false);
+    ASSERT_EQ(product.getEditor(), nullptr);
+    {
+        PresetPersistence persistence(product, kPebblemill.subKey);
+        product.selectPreset(4);
+        const Bytes stored = presetRecord(product, 4);
+        ASSERT_TRUE(persistence.stored().storeMemo(StoredPresets::Memo::B));
+        edit(product, 3, 0.33f);
+        ASSERT_TRUE(persistence.stored().recallMemo(StoredPresets::Memo::B));
+        EXPECT_EQ(presetRecord(product, 4), stored);
+        EXPECT_EQ(product.engine[3], product.presetValue(4, 3));
+        persistence.folderState().rememberBankPath("/headless/all.qeb");
+    }
+    // Written back when the persistence goes, read with the stored defaults.
+    PresetPersistence next(product, kPebblemill.subKey);
+    next.loadStoredDefaults();
+    EXPECT_STREQ(next.folderState().currentFolder(), "/headless/");
+    EXPECT_STREQ(next.folderState().lastBankFile(), "all.qeb");
 }
 
 TEST_F(PresetStoreTest, MissingOrOversizedFolderValuesReadAsEmpty)
