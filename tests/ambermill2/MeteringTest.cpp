@@ -40,9 +40,15 @@ TEST_F(MeteringTest, VuReadingOfAFullScaleSineIsNearTheReferenceScale)
 
 TEST_F(MeteringTest, PpmAttackIsInstantBelowTheSmallestIntegrationTime)
 {
-    for (float integration : {0.0f, 0.5f}) {
-        SCOPED_TRACE("integration " + std::to_string(integration));
-        ProbeAmbermill& am = prepare(kRate, meter(0.0f, 1.0f, {{kPpmIntegration, integration}}));
+    // Integration 0 is an attack of 0 ms (instant); 0.5 is 101^0.5 - 1, about
+    // 9 ms, of which one sample moves the meter a hundredth of the way.
+    const struct {
+        float integration;
+        bool instant;
+    } cases[] = {{0.0f, true}, {0.5f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("integration " + std::to_string(c.integration));
+        ProbeAmbermill& am = prepare(kRate, meter(0.0f, 1.0f, {{kPpmIntegration, c.integration}}));
         am.setEditorOpen(true);
         // The meters see the kernel's input, 64 samples after the host's
         // (the plain path's input delay): a level that starts at sample 50
@@ -51,13 +57,15 @@ TEST_F(MeteringTest, PpmAttackIsInstantBelowTheSmallestIntegrationTime)
         std::fill(step.left.begin() + 50, step.left.end(), 0.5);
         std::fill(step.right.begin() + 50, step.right.end(), -0.25);
         render(am, step);
-        if (am.controls().ppmAttackMs <= 0.05) {
+        if (c.instant) {
             // The scale is 10^(0.19 * ratio^0.6), which is 1 at ratio 0.
             EXPECT_FLOAT_EQ(am.controls().meterLeft, 0.5f);
             EXPECT_FLOAT_EQ(am.controls().meterRight, 0.25f);
         } else {
             EXPECT_GT(am.controls().meterLeft, 0.0f);
             EXPECT_LT(am.controls().meterLeft, 0.05f);
+            EXPECT_GT(am.controls().meterRight, 0.0f);
+            EXPECT_LT(am.controls().meterRight, 0.025f);
         }
     }
 }

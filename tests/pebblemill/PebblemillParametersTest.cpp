@@ -3,10 +3,12 @@
 // the preset write-through of the global parameters, channel layouts and the
 // latency by rate.
 #include <cmath>
+#include <complex>
 #include <limits>
 #include <numbers>
 #include <string>
 
+#include "dsp/TransferCurve.h"
 #include "tests/pebblemill/PebblemillTestSupport.h"
 
 namespace qel::test {
@@ -96,12 +98,17 @@ TEST_F(PebblemillTest, MapsValuesToTheEngine)
     plugin->setParameter(12, 0.2f);
     EXPECT_EQ(engine.kneeMode, 0);
     EXPECT_NEAR(engine.kneeShape, 0.8, 1e-7);
-    EXPECT_NEAR(engine.smallSignalGain, 1.0 - 0.8 + 1.999999 * 0.8, 1e-6);
+    // The small-signal gain is the curve's slope at a tiny level, times drive.
+    auto slopeNearZero = [](bool roundKnee, double kneeShape) {
+        constexpr double tiny = 1e-9;
+        const CurveShape shape = CurveShape::of(kneeShape);
+        return (roundKnee ? curveLevel<true>(tiny, shape) : curveLevel<false>(tiny, shape)) / tiny;
+    };
+    EXPECT_NEAR(engine.smallSignalGain, slopeNearZero(false, 0.8), 1e-5);
     plugin->setParameter(12, 0.25f);
     EXPECT_EQ(engine.kneeMode, 1);
     EXPECT_DOUBLE_EQ(engine.kneeShape, 0.0);
-    // Knee shape 0 in the curve: K = 1.4 * 30, slope 2K/(K - 1) at 0.
-    EXPECT_NEAR(engine.smallSignalGain, 2.0 * 42.0 / 41.0, 1e-4);
+    EXPECT_NEAR(engine.smallSignalGain, slopeNearZero(true, 0.0), 1e-4);
     plugin->setParameter(12, 0.0f);
     EXPECT_DOUBLE_EQ(engine.smallSignalGain, 1.0);
 
@@ -156,10 +163,14 @@ TEST_F(PebblemillTest, LookAheadAndTimeConstantsFollowSpeedAndRate)
         EXPECT_EQ(engine.lookAheadSamples, entry.lookAhead) << entry.rate << " " << entry.speed;
         EXPECT_NEAR(engine.attackCoef, 1.0 - std::pow(0.05, 1.0 / entry.lookAhead), 1e-12);
         EXPECT_EQ(plugin->path().meterFilter(0).getSampleRate(), entry.filterRate) << entry.rate;
-        // The DC block's pole pair sits where 15 Hz lies at the filter rate.
+        // The DC block is designed for the filter rate: its -3 dB point is
+        // at 15 Hz there.
         const double w = 2.0 * std::numbers::pi * 15.0 / entry.filterRate;
-        const double alpha = std::sin(w) / 1.4142;
-        EXPECT_NEAR(engine.dcBlockCoefs.a1, -2.0 * std::cos(w) / (1.0 + alpha), 1e-12) << entry.rate;
+        const std::complex<double> z1 = std::polar(1.0, -w);
+        const std::complex<double> z2 = z1 * z1;
+        const SectionCoefficients dc = engine.dcBlockCoefs.load();
+        const double gain = std::abs((dc.b0 + dc.b1 * z1 + dc.b2 * z2) / (1.0 + dc.a1 * z1 + dc.a2 * z2));
+        EXPECT_NEAR(gain, std::sqrt(0.5), 1e-4) << entry.rate;
     }
     plugin->startAt(44100.0f);
     plugin->setParameter(4, 0.0f);

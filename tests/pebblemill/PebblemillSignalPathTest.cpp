@@ -446,12 +446,13 @@ TEST_F(PebblemillTest, MetersMoveOnlyWhileTheEditorIsOpen)
     EXPECT_NEAR(engine.meterLeft.load(), vuLeft, 0.03 * vuLeft);
     EXPECT_NEAR(engine.meterRight.load(), vuLeft / 2.0, 0.03 * vuLeft);
 
-    // PPM on the output: near the peak times the PPM scale.
+    // PPM on the output with an instant attack (integration 0): the sine's
+    // peak, less what the compressor takes off.
     plugin->setParameter(15, 1.0f);
     plugin->setParameter(14, 1.0f);  // Post
+    plugin->setParameter(25, 0.0f);  // PPM integration
     plugin->run(sine(22050, 1000.0, 0.5), sine(22050, 1000.0, 0.5));
-    const double scale = std::pow(10.0, 0.19 * std::pow(engine.ppmRatio.load(), 0.6));
-    EXPECT_NEAR(engine.meterLeft.load(), 0.5 * scale, 0.1 * scale);
+    EXPECT_NEAR(engine.meterLeft.load(), 0.5, 0.05);
 }
 
 TEST_F(PebblemillTest, MonoKernelMetersItsOneInputOnBothSides)
