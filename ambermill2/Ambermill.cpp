@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "ambermill2/Ambermill2Edition.h"
-#include "presets/CPresetSystemEditor.h"
+#include "presets/HeadlessPresetEditor.h"
 
 namespace qel {
 
@@ -91,7 +91,7 @@ Ambermill::Ambermill(vst::HostCallback callback, const Edition& edition)
 
     // The editor object carries the stored defaults, memories and folders;
     // it registers itself, which sets the has-editor flag.
-    new CPresetSystemEditor(this, editionInUse.presetStateSubKey);
+    new HeadlessPresetEditor(this, editionInUse.presetStateSubKey);
     loadStoredDefaults();
     selectPreset(0);
 

@@ -2,7 +2,7 @@
 // layout. Control thread.
 #include "pebblemill/Pebblemill.h"
 
-#include "presets/CPresetSystemEditor.h"
+#include "presets/HeadlessPresetEditor.h"
 
 namespace qel {
 
@@ -54,7 +54,7 @@ Pebblemill::Pebblemill(vst::HostCallback callback) : CPresetSystemEffect(callbac
 
     // The editor object carries the stored defaults, memories and folders;
     // it registers itself, which sets the has-editor flag.
-    new CPresetSystemEditor(this, "Pebblemill10");
+    new HeadlessPresetEditor(this, "Pebblemill10");
     loadStoredDefaults();
     selectPreset(0);
 

@@ -14,9 +14,9 @@ namespace qel::test {
 namespace {
 
 // Remembers what the panel would have been asked to show.
-class RecordingEditor : public CPresetSystemEditor {
+class RecordingEditor : public HeadlessPresetEditor {
 public:
-    using CPresetSystemEditor::CPresetSystemEditor;
+    using HeadlessPresetEditor::HeadlessPresetEditor;
     void showPresetName(const char* name) override { shownNames.emplace_back(name); }
     void showPresetList() override { ++listShown; }
     std::vector<std::string> shownNames;

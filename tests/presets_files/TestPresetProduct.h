@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "presets/CPresetSystemEditor.h"
+#include "presets/HeadlessPresetEditor.h"
 #include "presets/CPresetSystemEffect.h"
 
 namespace qel::test {
@@ -79,9 +79,9 @@ inline const PresetSystemProduct& presetSystemFor(const ProductShape& shape)
     return tables->product;
 }
 
-// Editor is CPresetSystemEditor or a class derived from it with the same
+// Editor is HeadlessPresetEditor or a class derived from it with the same
 // constructor arguments.
-template <typename Editor = CPresetSystemEditor> class TestPresetProduct : public CPresetSystemEffect {
+template <typename Editor = HeadlessPresetEditor> class TestPresetProduct : public CPresetSystemEffect {
 public:
     explicit TestPresetProduct(const ProductShape& productShape, bool withEditor = true)
         : CPresetSystemEffect(nullptr, presetSystemFor(productShape)), shape(productShape),
