@@ -7,15 +7,11 @@
 // A mono file connects one input and one output pin and gives a mono file.
 // Nothing the render reads is ever written, and nothing but a regular file
 // is ever replaced (DistinctFiles, TemporaryFile).
-#include <sndfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
