@@ -2,10 +2,15 @@
 // and the stored values, driven by synthetic mouse and key events.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "StripFixture.h"
 #include "presets/CPSKickButton.h"
 #include "presets/CPSRockerSwitch.h"
 #include "presets/CSaveLoadButton.h"
+#include "tests/toolkit/StandInPrograms.h"
+#include "toolkit/MenuList.h"
 
 namespace qel::test {
 namespace {
@@ -106,6 +111,233 @@ TEST_F(PresetStrip, StepSwitchShowsThePressedHalfWhateverItHovered)
     up(CPoint(315, 450));
     hover(CPoint(200, 300));
     EXPECT_EQ(rocker->frameShown(), 0);
+}
+
+TEST_F(PresetStrip, DefaultButtonsStoreOnADoubleClickAndClearWithControl)
+{
+    struct Case {
+        PresetStripControl button;
+        const char* valueName;
+    };
+    openStrip(kAmbermill2);
+    for (const Case& c : {Case{kDefaultBankButton, PresetStore::kDefaultBank},
+                          Case{kDefaultPresetButton, PresetStore::kDefaultPreset}}) {
+        SCOPED_TRACE(c.valueName);
+        const fs::path stored = valuePath(kAmbermill2, c.valueName);
+        const CPoint where = centreOf(c.button);
+        click(where);
+        EXPECT_FALSE(fs::exists(stored)) << "a single click does nothing";
+        auto* button = dynamic_cast<qel::CPSKickButton*>(control(c.button));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->frameShown(), 0);
+
+        down(where, kLButton | kDoubleClick);
+        EXPECT_TRUE(fs::exists(stored)) << "a double click stores";
+        EXPECT_EQ(button->frameShown(), 2);
+        up(where);
+        EXPECT_EQ(button->getValue(), 0.0f);
+        click(where, kLButton | kDoubleClick | kControl);
+        EXPECT_FALSE(fs::exists(stored)) << "Control with a double click clears";
+        click(where, kRButton | kDoubleClick);
+        EXPECT_FALSE(fs::exists(stored)) << "the right button does nothing";
+    }
+}
+
+TEST_F(PresetStrip, MemoryButtonsStoreAndRecallTheCurrentPresetOnASingleClick)
+{
+    openStrip(kAmbermill2);
+    product->selectPreset(4);
+    product->setParameter(1, 0.25f);
+    click(centreOf(kStoreMemoAButton));
+    product->setParameter(1, 0.75f);
+    click(centreOf(kStoreMemoBButton));
+    product->setParameter(1, 0.5f);
+
+    click(centreOf(kRecallMemoAButton));
+    EXPECT_EQ(product->presetValue(4, 1), 0.25f);
+    EXPECT_EQ(product->engine[1], 0.25f) << "applied at once";
+    click(centreOf(kRecallMemoBButton));
+    EXPECT_EQ(product->engine[1], 0.75f);
+}
+
+TEST_F(PresetStrip, ATypedNameIsCutTo24CharactersInTheBankTheFieldAndTheMenu)
+{
+    openStrip(kAmbermill2);
+    product->selectPreset(3);
+    editor().showPresetList();
+    click(centreOf(kPresetNameField));
+    vst::VstKeyCode end{0, vst::VKEY_END, 0};
+    frame().onKeyDown(end);
+    for (int i = 0; i < 12; ++i) {
+        vst::VstKeyCode back{0, vst::VKEY_BACK, 0};
+        frame().onKeyDown(back);
+    }
+    type("ThirtyCharacterPresetName_0123");
+    pressReturn();
+    EXPECT_EQ(presetName(*product, 3), "ThirtyCharacterPresetNam");
+    EXPECT_EQ(fieldText(), "ThirtyCharacterPresetNam");
+    EXPECT_EQ(menuTitle(), "ThirtyCharacterPresetNam");
+    EXPECT_EQ(editor().presetMenu()->getCurrentIndex(), 3);
+
+    // The host renames the program while the window is open.
+    char hostName[] = "From the host";
+    product->setProgramName(hostName);
+    EXPECT_EQ(fieldText(), "From the host");
+    EXPECT_EQ(menuTitle(), "From the host");
+}
+
+TEST_F(PresetStrip, MenuListsThePresetsInColumnsWithTheCurrentOneChecked)
+{
+    struct Case {
+        const ProductShape& shape;
+        int32_t rows;
+        int32_t columns;
+    };
+    for (const Case& c : {Case{kAmbermill2, 15, 2}, Case{kPebblemill, 13, 1}}) {
+        SCOPED_TRACE(c.shape.name);
+        openStrip(c.shape);
+        product->selectPreset(2);
+        editor().showPresetList();
+        COptionMenu* menu = editor().presetMenu();
+        EXPECT_EQ(menu->getNbEntries(), c.shape.presetCount);
+        click(centreOf(kPresetMenu));
+        ASSERT_TRUE(menu->isListOpen());
+        const CRect list = menu->getListRect();
+        EXPECT_EQ(list.height(), c.rows * MenuList::kItemHeight + 2 * MenuList::kBorder);
+        const double columnWidth = (list.width() - 2 * MenuList::kBorder) / c.columns;
+        EXPECT_GT(columnWidth, 60.0) << "room for a name in each of " << c.columns << " columns";
+        EXPECT_TRUE(menu->getEntry(2)->isChecked());
+        EXPECT_FALSE(menu->getEntry(0)->isChecked());
+
+        // Choosing the last preset (bottom of the last column) selects it.
+        const int32_t last = c.shape.presetCount - 1;
+        const CPoint onLast(list.left + MenuList::kBorder + (c.columns - 0.5) * columnWidth,
+                            list.top + MenuList::kBorder + ((last % c.rows) + 0.5) * MenuList::kItemHeight);
+        click(onLast);
+        EXPECT_FALSE(menu->isListOpen());
+        EXPECT_EQ(product->currentPresetIndex(), last);
+        EXPECT_EQ(product->engine[1], static_cast<float>(factoryValue(last, 1)));
+        EXPECT_EQ(fieldText(), presetName(*product, last));
+        product->presetEditor()->close();
+        product.reset();
+    }
+}
+
+// The file buttons run the dialog program found on PATH: a stand-in zenity
+// that records its arguments and answers a path of the test's choosing.
+class PresetStripFiles : public StripFixture {
+protected:
+    void SetUp() override
+    {
+        StripFixture::SetUp();
+        if (const char* path = std::getenv("PATH"))
+            savedPath = path;
+        ::setenv("PATH", (programs.folder() + ":" + savedPath).c_str(), 1);
+    }
+    void TearDown() override
+    {
+        ::setenv("PATH", savedPath.c_str(), 1);
+        StripFixture::TearDown();
+    }
+    // The stand-in answers `answer` to the next dialog and keeps its arguments.
+    void answerWith(const fs::path& answer)
+    {
+        programs.add("zenity", "printf '%s\\n' \"$@\" > '" + programs.pathOf("arguments") + "'; echo '" +
+                                   answer.string() + "'");
+    }
+    std::string dialogArguments() { return StandInPrograms::readFile(programs.pathOf("arguments")); }
+    // Idles the editor as its window's loop does until the dialog is done.
+    bool finishDialog()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (editor().presetPersistence().files().isDialogOpen()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            editor().idle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+
+    StandInPrograms programs;
+    std::string savedPath;
+};
+
+TEST_F(PresetStripFiles, SavedPresetLoadsBackAndAPlainRightClickLoadsItByteReversed)
+{
+    openStrip(kAmbermill2);
+    product->selectPreset(6);
+    product->setParameter(1, 0.25f);
+    answerWith(files / "Saved");
+    click(centreOf(kSavePresetButton));
+    ASSERT_TRUE(finishDialog());
+    EXPECT_NE(dialogArguments().find("--title=Save preset\n"), std::string::npos) << dialogArguments();
+    const fs::path saved = files / "Saved.qel";
+    ASSERT_TRUE(fs::exists(saved));
+    EXPECT_EQ(fs::file_size(saved), kAmbermill2.presetImageSize);
+
+    struct Case {
+        int32_t buttons;
+        bool reversed;
+    };
+    for (const Case& c : {Case{kLButton, false}, Case{kRButton | kShift, false}, Case{kRButton, true},
+                          Case{kRButton | kControl, false}}) {
+        SCOPED_TRACE(testing::Message() << "buttons " << c.buttons);
+        product->setParameter(1, 0.5f);
+        answerWith(saved);
+        click(centreOf(kLoadPresetButton), c.buttons);
+        ASSERT_TRUE(finishDialog());
+        EXPECT_NE(dialogArguments().find(c.reversed ? "--title=Load preset (endian-reversed)\n"
+                                                    : "--title=Load preset\n"),
+                  std::string::npos)
+            << dialogArguments();
+        if (c.reversed)
+            EXPECT_NE(product->presetValue(6, 1), 0.25f);
+        else
+            EXPECT_EQ(product->presetValue(6, 1), 0.25f);
+    }
+}
+
+TEST_F(PresetStripFiles, BankButtonsSaveAndLoadTheWholeBankAndShowItsNames)
+{
+    openStrip(kAmbermill2);
+    product->selectPreset(1);
+    char name[] = "Bank name";
+    product->setProgramName(name);
+    answerWith(files / "Whole");
+    click(centreOf(kSaveBankButton), kRButton);
+    ASSERT_TRUE(finishDialog());
+    EXPECT_NE(dialogArguments().find("--title=Save bank\n"), std::string::npos) << dialogArguments();
+    const fs::path saved = files / "Whole.qeb";
+    ASSERT_TRUE(fs::exists(saved));
+    EXPECT_EQ(fs::file_size(saved), kAmbermill2.bankImageSize);
+
+    char other[] = "Other";
+    product->setProgramName(other);
+    answerWith(saved);
+    click(centreOf(kLoadBankButton));
+    ASSERT_TRUE(finishDialog());
+    EXPECT_EQ(presetName(*product, 1), "Bank name");
+    // A bank read selects its first preset, and the strip shows the new list.
+    EXPECT_EQ(product->currentPresetIndex(), 0);
+    EXPECT_EQ(fieldText(), "Default");
+    EXPECT_STREQ(editor().presetMenu()->getEntry(1)->getTitle(), "Bank name");
+}
+
+TEST_F(PresetStripFiles, ClosingTheWindowAbandonsAnOpenDialog)
+{
+    openStrip(kAmbermill2);
+    programs.add("zenity", "exec /bin/sleep 60");
+    click(centreOf(kLoadPresetButton));
+    EXPECT_TRUE(editor().presetPersistence().files().isDialogOpen());
+    editor().close();
+    EXPECT_FALSE(editor().presetPersistence().files().isDialogOpen());
+    // Opened again, the buttons work again.
+    ASSERT_TRUE(editor().open(nullptr));
+    answerWith(files / "Again");
+    click(centreOf(kSavePresetButton));
+    ASSERT_TRUE(finishDialog());
+    EXPECT_TRUE(fs::exists(files / "Again.qel"));
 }
 
 }  // namespace
