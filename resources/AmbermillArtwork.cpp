@@ -37,7 +37,7 @@ std::vector<KnobPlacement> mainKnobs()
     static const char* const release[5] = {"\xc2\xbc", "", "1", "", "4"};
     const KnobScale percent = around(percentScale(), 16.5, 23.0);
     const KnobScale twelve = around(decibelScale(12), 16.5, 23.0);
-    KnobScale drive = around(driveScale(24), 34.0, 41.5);
+    KnobScale drive = around(driveScale(24), 34.0, 44.0);
     drive.tickLength = 4.0;
     drive.numberSize = 8.0;
     return {

@@ -27,7 +27,7 @@ std::vector<KnobPlacement> mainKnobs()
     const KnobLook look{16.0, false};
     const KnobScale percent = around(percentScale(), 19.5, 26.5);
     const KnobScale twelve = around(decibelScale(12), 19.5, 26.5);
-    KnobScale drive = around(driveScale(24), 40.0, 48.0);
+    KnobScale drive = around(driveScale(24), 40.0, 50.5);
     drive.tickLength = 4.0;
     drive.numberSize = 8.0;
     return {
