@@ -15,8 +15,6 @@
 # Run as a script (cmake -P) this file does the generation itself.
 include_guard(GLOBAL)
 
-set(QEL_EMBED_FILES_SCRIPT ${CMAKE_CURRENT_LIST_FILE})
-
 function(qel_embed_write_files)
   # Inputs arrive as variables: OUT, HDR, NS, and ENTRIES as "symbol=file;...".
   set(decls "")
@@ -93,6 +91,8 @@ function(qel_embed_files)
   endforeach()
   string(REPLACE ";" "|" joined "${pairs}")
 
+  # This file, run as a script at build time.
+  set(script ${CMAKE_CURRENT_FUNCTION_LIST_FILE})
   set(outputs ${ARG_OUTPUT})
   if(ARG_HEADER)
     list(APPEND outputs ${ARG_HEADER})
@@ -100,8 +100,8 @@ function(qel_embed_files)
   add_custom_command(
     OUTPUT ${outputs}
     COMMAND ${CMAKE_COMMAND} "-DOUT=${ARG_OUTPUT}" "-DHDR=${ARG_HEADER}" "-DNS=${ARG_NAMESPACE}"
-            "-DENTRIES=${joined}" -P ${QEL_EMBED_FILES_SCRIPT}
-    DEPENDS ${files} ${QEL_EMBED_FILES_SCRIPT}
+            "-DENTRIES=${joined}" -P ${script}
+    DEPENDS ${files} ${script}
     COMMENT "Embedding ${files} into ${ARG_OUTPUT}"
     VERBATIM)
 endfunction()
