@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 
+#include "StripArtwork.h"
 #include "StripFixture.h"
 #include "presets/CPSKickButton.h"
 #include "presets/CPSRockerSwitch.h"
 #include "presets/CSaveLoadButton.h"
 #include "tests/toolkit/StandInPrograms.h"
+#include "toolkit/CDrawContext.h"
 #include "toolkit/MenuList.h"
 
 namespace qel::test {
@@ -221,6 +224,67 @@ TEST_F(PresetStrip, MenuListsThePresetsInColumnsWithTheCurrentOneChecked)
         product->presetEditor()->close();
         product.reset();
     }
+}
+
+// The coded picture's point a control drew at its top-left pixel.
+CodedPoint drawnAtCorner(CControl* control)
+{
+    cairo_surface_t* image = blankStripImage(440, 460);
+    {
+        CDrawContext context(image);
+        control->draw(&context);
+    }
+    const CRect rect = control->getViewSize();
+    const CodedPoint point = codedSourceAt(image, static_cast<int>(rect.left), static_cast<int>(std::ceil(rect.top)));
+    cairo_surface_destroy(image);
+    return point;
+}
+
+TEST_F(PresetStrip, EachButtonDrawsTheFrameOfItsStateInWholePixelFrames)
+{
+    openStrip(kAmbermill2);
+    const auto frameDrawn = [](CControl* control) {
+        const CodedPoint point = drawnAtCorner(control);
+        EXPECT_EQ(point.x, 0);
+        return point.y % kStripFrameHeight == 0 ? point.y / kStripFrameHeight : -1;
+    };
+    for (PresetStripControl kick : {kDefaultBankButton, kDefaultPresetButton, kStoreMemoAButton, kStoreMemoBButton,
+                                    kRecallMemoAButton, kRecallMemoBButton}) {
+        SCOPED_TRACE(kick);
+        CControl* button = control(kick);
+        EXPECT_EQ(frameDrawn(button), 0);
+        const CPoint where = centreOf(kick);
+        hover(where);
+        EXPECT_EQ(frameDrawn(button), 1);
+        down(where, kLButton | kDoubleClick | kControl);  // clears the defaults; nothing is stored yet
+        EXPECT_EQ(frameDrawn(button), 2);
+        up(where);
+        EXPECT_EQ(frameDrawn(button), 1);
+        hover(CPoint(200, 200));
+        EXPECT_EQ(frameDrawn(button), 0);
+    }
+    for (PresetStripControl file : {kLoadBankButton, kSaveBankButton, kLoadPresetButton, kSavePresetButton}) {
+        SCOPED_TRACE(file);
+        CControl* button = control(file);
+        hover(centreOf(file));
+        EXPECT_EQ(frameDrawn(button), 1);
+        button->setValue(1.0f);  // as while it tells the editor
+        EXPECT_EQ(frameDrawn(button), 2);
+        button->setValue(0.0f);
+        hover(CPoint(200, 200));
+        EXPECT_EQ(frameDrawn(button), 0);
+    }
+    CControl* rocker = control(kPresetStepSwitch);
+    hover(CPoint(340, 450));
+    down(CPoint(340, 450));
+    EXPECT_EQ(frameDrawn(rocker), 4);
+    up(CPoint(340, 450));
+    EXPECT_EQ(frameDrawn(rocker), 2);
+
+    // The name field draws the editor background under itself.
+    const CRect field = control(kPresetNameField)->getViewSize();
+    EXPECT_EQ(drawnAtCorner(control(kPresetNameField)),
+              (CodedPoint{static_cast<int>(field.left), static_cast<int>(std::ceil(field.top))}));
 }
 
 // The file buttons run the dialog program found on PATH: a stand-in zenity
