@@ -38,7 +38,8 @@ public:
     // Sets every alpha to 255: the 24-bit resources carry no transparency.
     void makeOpaque();
 
-    std::vector<unsigned char> pngBytes() const;
+    // The picture as a PNG file: 24-bit, or 32-bit with straight alpha.
+    std::vector<unsigned char> pngBytes(bool keepAlpha) const;
 
 private:
     int widthInUnits;

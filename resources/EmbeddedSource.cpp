@@ -46,7 +46,7 @@ bool writeImages(const RenderedProduct& rendered, int scale, const std::string& 
                  std::vector<EncodedImage>& written)
 {
     for (const RenderedImage& image : rendered.images) {
-        const std::vector<unsigned char> bytes = image.canvas.pngBytes();
+        const std::vector<unsigned char> bytes = image.canvas.pngBytes(image.resource->alpha);
         EncodedImage encoded;
         encoded.resource = image.resource;
         encoded.scale = scale;
