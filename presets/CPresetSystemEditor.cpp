@@ -38,6 +38,17 @@ std::string presetNameAt(CPresetSystemEffect& effect, int32_t preset)
     return presetName(name);
 }
 
+// How deep the current thread is inside the strip's own work (its idle and
+// control events), which runs under the editor's lock already.
+thread_local int stripWorkDepth = 0;
+
+struct StripWork {
+    StripWork() { ++stripWorkDepth; }
+    ~StripWork() { --stripWorkDepth; }
+    StripWork(const StripWork&) = delete;
+    StripWork& operator=(const StripWork&) = delete;
+};
+
 // Whole pixels per frame of a bitmap of `frames` stacked pictures.
 CCoord frameHeightOf(const CBitmap* bitmap, int frames) { return std::floor(bitmap->getHeight() / frames); }
 
@@ -163,6 +174,7 @@ void CPresetSystemEditor::close()
 
 void CPresetSystemEditor::idle()
 {
+    const StripWork inside;
     AEffGUIEditor::idle();
     persistence.files().finishDialog();
 }
@@ -171,6 +183,7 @@ void CPresetSystemEditor::valueChanged(CControl* control)
 {
     if (control == nullptr || !isPresetStripTag(control->getTag()))
         return;
+    const StripWork inside;
     const float value = control->getValue();
     PresetFileDialogs& files = persistence.files();
     StoredPresets& stored = persistence.stored();
@@ -287,7 +300,16 @@ void CPresetSystemEditor::showPresetList()
 
 void CPresetSystemEditor::presetNameChanged()
 {
-    showPresetName(presetNameAt(*presetSystem, presetSystem->currentPresetIndex()).c_str());
+    // The host renames the program or sets a chunk on its own thread while
+    // the window's loop may be drawing the field; a change made by the
+    // strip's own work holds the editor's lock already.
+    const auto show = [this] {
+        showPresetName(presetNameAt(*presetSystem, presetSystem->currentPresetIndex()).c_str());
+    };
+    if (stripWorkDepth > 0)
+        show();
+    else
+        withEditorLock(show);
 }
 
 void CPresetSystemEditor::loadStoredDefaults() { persistence.loadStoredDefaults(); }

@@ -76,6 +76,7 @@ public:
     // EditorNotifications. Parameter changes and engine resets concern the
     // product's controls; products override them.
     void parameterChanged(int32_t, float) override {}
+    // Host thread (a rename or a chunk) or the strip's own work.
     void presetNameChanged() override;
     void engineReset() override {}
 

@@ -74,6 +74,12 @@ TEST_F(PresetStripWindow, TheLoopIdlesTheEditorAndAClickStepsThePreset)
     editor.withEditorLock([&] { field = editor.presetNameField()->getText(); });
     EXPECT_EQ(field, "Factory 2");
 
+    // The host renames the program on its own thread while the loop draws.
+    char hostName[] = "Renamed by the host";
+    plugin.setProgramName(hostName);
+    editor.withEditorLock([&] { field = editor.presetNameField()->getText(); });
+    EXPECT_EQ(field, "Renamed by the host");
+
     plugin.dispatcher(vst::effEditClose, 0, 0, nullptr, 0.0f);
     EXPECT_EQ(editor.presetNameField(), nullptr);
 }
