@@ -27,7 +27,6 @@ constexpr Edition kFirstEdition{
     .latencyBeyondRing = -1,
     .hasOversampling = false,
     .passedChannelTakesOutputGain = false,
-    .suspendUpdatesCoefficients = true,
     // The meter and knob settings are the user's, shared by both editions;
     // the stored default bank and memories are this edition's own.
     .settingsSubKey = "Ambermill20",

@@ -62,14 +62,6 @@ Ambermill::Ambermill(vst::HostCallback callback, const Edition& edition)
     canProcessReplacing(true);
     canDoubleReplacing(true);
     setUniqueID(editionInUse.uniqueId);
-    setInitialDelay(getLatencySamples());
-
-    clampSampleRate();
-    if (engine.sampleRate > kHighestFatRate)
-        engine.fatOn = 0;
-    resetRingIndices();
-    resetDetectors();
-    zeroMeters();
 
     // " FAT " starts off, and being a session setting this clears it in
     // every preset of the factory bank too. An edition without the mode has
@@ -81,14 +73,6 @@ Ambermill::Ambermill(vst::HostCallback callback, const Edition& edition)
     else
         engine.fatOn = 0;
 
-    updateSplitFilters();
-    updateTimeConstants();
-    clearRings();
-    serviceResetRequests();
-
-    suspend();
-    resume();
-
     // The editor object carries the stored defaults, memories and folders;
     // it registers itself, which sets the has-editor flag.
     new HeadlessPresetEditor(this, editionInUse.presetStateSubKey);
@@ -97,8 +81,6 @@ Ambermill::Ambermill(vst::HostCallback callback, const Edition& edition)
 
     // Leave the engine at rest, as a host expects of a new plug-in: its
     // first effMainsChanged resumes it.
-    suspend();
-    resume();
     suspend();
 }
 
@@ -132,58 +114,19 @@ void Ambermill::replaceSampleRateOutOfRange()
 
 void Ambermill::suspend()
 {
-    // What another thread asked for while the host was processing (a VU time
-    // change, say) must not be lost with the rest of the reset.
-    serviceResetRequests();
-    meterFilterLeft.clearState();
-    meterFilterLeft.design();
-    meterFilterRight.clearState();
-    meterFilterRight.design();
     clampSampleRate();
-    if (editionInUse.suspendUpdatesCoefficients) {
-        updateSplitFilters();
-        updateTimeConstants();
-        serviceResetRequests();
-    }
-    clearRings();
-    resetDetectors();
-    resetOversamplers();
-    clearRings();
-    resetDetectors();
-    zeroMeters();
-    kernel.processOffLevels = {};
-    if (EditorNotifications* notifications = getEditorNotifications())
-        notifications->engineReset();
-
-    // Derive everything for the (possibly new) rate, as a resume would, but
-    // stay suspended.
-    suspended = true;
-    resume();
+    resetEngine();
     suspended = true;
 }
 
 void Ambermill::resume()
 {
+    // A host that resumes without suspending first gets the suspend's rate
+    // rule too.
     if (!suspended)
-        suspend();
+        clampSampleRate();
     replaceSampleRateOutOfRange();
-    setInitialDelay(getLatencySamples());
-    resetRingIndices();
-    // Above 100 kHz " FAT " is off whatever its switch says; at a rate that
-    // allows it again, the switch counts again.
-    if (engine.sampleRate > kHighestFatRate || !editionInUse.hasOversampling)
-        engine.fatOn = 0;
-    else
-        engine.fatOn = engine.keptValue(ParameterRole::Fat) >= 0.5f ? 1 : 0;
-    clearRings();
-    resetDetectors();
-    resetOversamplers();
-    updateSplitFilters();
-    updateTimeConstants();
-    serviceResetRequests();
-    if (EditorNotifications* notifications = getEditorNotifications())
-        notifications->engineReset();
-    latencyChanged();
+    resetEngine();
     suspended = false;
 }
 
@@ -193,6 +136,40 @@ void Ambermill::setSampleRate(float rate)
     sampleRate = rate;
     suspend();
     resume();
+}
+
+void Ambermill::resetEngine()
+{
+    // What another thread asked for while the host was processing (a VU time
+    // change, say) must not be lost with the rest of the reset.
+    serviceResetRequests();
+    setInitialDelay(getLatencySamples());
+    // Above 100 kHz " FAT " is off whatever its switch says; at a rate that
+    // allows it again, the switch counts again.
+    if (engine.sampleRate > kHighestFatRate || !editionInUse.hasOversampling)
+        engine.fatOn = 0;
+    else
+        engine.fatOn = engine.keptValue(ParameterRole::Fat) >= 0.5f ? 1 : 0;
+
+    // The signal path from silence: rings, envelopes, filter histories,
+    // oversamplers, meters. The write indices restart here; the read indices
+    // follow once the time constants below have set the look-ahead.
+    resetRingIndices();
+    clearRings();
+    resetDetectors();
+    resetOversamplers();
+    zeroMeters();
+    kernel.processOffLevels = {};
+
+    // Every coefficient for the rate, and the filter rates and read indices
+    // they ask for.
+    updateSplitFilters();
+    updateTimeConstants();
+    serviceResetRequests();
+
+    if (EditorNotifications* notifications = getEditorNotifications())
+        notifications->engineReset();
+    latencyChanged();
 }
 
 int32_t Ambermill::getRingSize() { return editionInUse.ringSize(engine.sampleRate); }

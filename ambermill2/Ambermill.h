@@ -104,6 +104,11 @@ protected:
     void serviceResetRequests();
     void carryOutResets(uint32_t requests);
 
+    // The one reset behind construction, suspend, resume and a rate change
+    // (control thread, while the host does not process): every coefficient
+    // derived for the stored rate and the signal path started from silence.
+    void resetEngine();
+
     // Reset operations (audio thread, or control thread while stopped).
     void clearRings();
     void resetDetectors();

@@ -30,7 +30,6 @@ constexpr Edition kAmbermill2{
     .latencyBeyondRing = Oversampler2x::latencySamples + 1,
     .hasOversampling = true,
     .passedChannelTakesOutputGain = true,
-    .suspendUpdatesCoefficients = false,
     .settingsSubKey = "Ambermill20",
     .presetStateSubKey = "Ambermill20",
 };

@@ -43,10 +43,6 @@ struct Edition {
     // Whether the mono kernels' unprocessed channel (" L " and " R " modes)
     // leaves with the output gain like the processed one.
     bool passedChannelTakesOutputGain;
-    // Whether suspend re-derives the split filters and time constants from
-    // the clamped rate itself, before it clears the signal path, rather than
-    // only in the resume steps it runs afterwards.
-    bool suspendUpdatesCoefficients;
     // Settings-store key of the six meter and knob settings.
     const char* settingsSubKey;
     // Settings-store key of the preset system: stored defaults, memories
