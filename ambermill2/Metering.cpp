@@ -4,13 +4,6 @@
 
 namespace qel {
 
-namespace {
-
-// Per-sample coefficient that covers 99 % of a step in `samples`.
-double settlingCoefficient(double samples) { return 1.0 - std::pow(0.01, 1.0 / samples); }
-
-}  // namespace
-
 Metering::Metering(const EngineControls& engine, BiquadFilter& leftFilter, BiquadFilter& rightFilter,
                    double rateHz) noexcept
 {
@@ -23,10 +16,9 @@ Metering::Metering(const EngineControls& engine, BiquadFilter& leftFilter, Biqua
     else
         mode = ppm ? Mode::PpmGainRed : Mode::VuGainRed;
 
-    const double attackMs = engine.ppmAttackMs;
-    attack = attackMs > 0.05 ? settlingCoefficient(attackMs * rateHz * 0.001) : 1.0;
-    release = settlingCoefficient(engine.ppmReleaseMs * rateHz * 0.001);
-    ppmScale = std::pow(10.0, 0.19 * std::pow(static_cast<double>(engine.ppmRatio.load()), 0.6));
+    attack = ppmAttackCoefficient(engine.ppmAttackMs, rateHz);
+    release = ppmReturnCoefficient(engine.ppmReleaseMs, rateHz);
+    ppmScale = ppmReadingScale(static_cast<double>(engine.ppmRatio.load()));
     smoothing = settlingCoefficient(0.05 * rateHz);
     vuScale = engine.vuScale;
     ceilingGain = engine.ceilingGain;

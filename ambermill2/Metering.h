@@ -13,6 +13,7 @@
 #include "ambermill2/EngineControls.h"
 #include "ambermill2/KernelState.h"
 #include "dsp/BiquadFilter.h"
+#include "dsp/MeterBallistics.h"
 
 namespace qel {
 
@@ -55,13 +56,7 @@ private:
         float overRun;
     };
 
-    void countOver(Side& side, double x) const noexcept
-    {
-        if (x >= 1.0 || x <= -1.0)
-            side.overRun += 1.0f;
-        else if (side.overRun < overThreshold)
-            side.overRun = 0.0f;
-    }
+    void countOver(Side& side, double x) const noexcept { countOverRun(side.overRun, x, overThreshold); }
 
     // PPM step towards t; rising selects the attack coefficient.
     void ppmStep(Side& side, double t, bool rising, double o) const noexcept

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "dsp/MeterBallistics.h"
+
 namespace qel {
 
 namespace {
@@ -47,14 +49,12 @@ PebblemillSignalPath::MeterConstants PebblemillSignalPath::loadMeterConstants() 
     if (!m.running)
         return m;
     const double rate = controls.sampleRate;
-    const double attackMs = controls.ppmAttackMs;
     m.vu = controls.meterTypeValue < 0.5f;
     m.source = controls.meterSource;
     m.vuScale = controls.vuScale;
-    // Coefficients that cover 99 % of a step in the PPM times.
-    m.ppmAttack = attackMs > 0.05 ? 1.0 - std::pow(0.01, 1.0 / (rate * attackMs * 0.001)) : 1.0;
-    m.ppmRelease = 1.0 - std::pow(0.01, 1.0 / (rate * controls.ppmReleaseMs * 0.001));
-    m.ppmScale = std::pow(10.0, 0.19 * std::pow(controls.ppmRatio.load(), 0.6));
+    m.ppmAttack = ppmAttackCoefficient(controls.ppmAttackMs, rate);
+    m.ppmRelease = ppmReturnCoefficient(controls.ppmReleaseMs, rate);
+    m.ppmScale = ppmReadingScale(controls.ppmRatio.load());
     m.overThreshold = controls.overThreshold;
     return m;
 }
@@ -81,11 +81,7 @@ void PebblemillSignalPath::meterSample(int side, double pre, double post, double
         meter += (target - meter) * (meter < target ? m.ppmAttack : m.ppmRelease) + offset;
     }
 
-    double& run = overRuns[static_cast<std::size_t>(side)];
-    if (std::fabs(m.source == 0 ? pre : post) >= 1.0)
-        run += 1.0;
-    else if (run < m.overThreshold)
-        run = 0.0;
+    countOverRun(overRuns[static_cast<std::size_t>(side)], m.source == 0 ? pre : post, m.overThreshold);
 }
 
 void PebblemillSignalPath::publishMeters()
