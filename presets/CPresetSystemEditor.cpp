@@ -303,9 +303,9 @@ void CPresetSystemEditor::presetNameChanged()
     // The host renames the program or sets a chunk on its own thread while
     // the window's loop may be drawing the field; a change made by the
     // strip's own work holds the editor's lock already.
-    const auto show = [this] {
-        showPresetName(presetNameAt(*presetSystem, presetSystem->currentPresetIndex()).c_str());
-    };
+    // A chunk may bring a whole new bank and another current preset, so the
+    // list is read again rather than only the current entry renamed.
+    const auto show = [this] { showPresetList(); };
     if (stripWorkDepth > 0)
         show();
     else

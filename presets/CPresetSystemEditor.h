@@ -76,7 +76,8 @@ public:
     // EditorNotifications. Parameter changes and engine resets concern the
     // product's controls; products override them.
     void parameterChanged(int32_t, float) override {}
-    // Host thread (a rename or a chunk) or the strip's own work.
+    // Host thread (a rename or a chunk) or the strip's own work: the field
+    // and the menu show the bank as it is now.
     void presetNameChanged() override;
     void engineReset() override {}
 

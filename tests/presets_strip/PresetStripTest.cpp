@@ -189,6 +189,25 @@ TEST_F(PresetStrip, ATypedNameIsCutTo24CharactersInTheBankTheFieldAndTheMenu)
     EXPECT_EQ(menuTitle(), "From the host");
 }
 
+TEST_F(PresetStrip, AChunkFromTheHostShowsItsBankAndCurrentPresetAtOnce)
+{
+    // The chunk of another instance: preset 9 current, preset 4 renamed.
+    StripProduct other(kAmbermill2, false);
+    other.selectPreset(4);
+    char renamed[] = "Chunk name";
+    other.setProgramName(renamed);
+    other.selectPreset(9);
+    void* chunk = nullptr;
+    const int32_t size = other.getChunk(&chunk, false);
+
+    openStrip(kAmbermill2);
+    ASSERT_EQ(product->setChunk(chunk, size, false), 0);
+    EXPECT_EQ(fieldText(), presetName(*product, 9));
+    EXPECT_EQ(editor().presetMenu()->getCurrentIndex(), 9);
+    EXPECT_STREQ(editor().presetMenu()->getEntry(4)->getTitle(), "Chunk name");
+    EXPECT_STREQ(editor().presetMenu()->getEntry(0)->getTitle(), "Default") << "the old current entry keeps its name";
+}
+
 TEST_F(PresetStrip, MenuListsThePresetsInColumnsWithTheCurrentOneChecked)
 {
     struct Case {
