@@ -41,7 +41,7 @@ constexpr double kMeterFilterQ = 0.583;
 
 Ambermill::Ambermill(vst::HostCallback callback) : Ambermill(callback, ambermill2Edition()) {}
 
-Ambermill::Ambermill(vst::HostCallback callback, const Edition& edition)
+Ambermill::Ambermill(vst::HostCallback callback, const Edition& edition, EditorFactory editorFactory)
     : CPresetSystemEffect(callback, edition.presets), editionInUse(edition),
       buffers(static_cast<std::size_t>(edition.largestRingSize())),
       meterFilterLeft(kDefaultRate, kMeterFilterHz, kMeterFilterQ),
@@ -75,7 +75,10 @@ Ambermill::Ambermill(vst::HostCallback callback, const Edition& edition)
 
     // The editor object carries the stored defaults, memories and folders;
     // it registers itself, which sets the has-editor flag.
-    new HeadlessPresetEditor(this, editionInUse.presetStateSubKey);
+    if (editorFactory != nullptr)
+        editorFactory(*this);
+    else
+        new HeadlessPresetEditor(this, editionInUse.presetStateSubKey);
     loadStoredDefaults();
     selectPreset(0);
 

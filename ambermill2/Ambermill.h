@@ -30,9 +30,15 @@ namespace qel {
 
 class Ambermill : public CPresetSystemEffect {
 public:
-    // Ambermill2.
+    // Builds the editor object of the plug-in library for the effect, which
+    // registers itself as the effect's editor. The engine never sees the
+    // window toolkit: a library that draws an editor hands its factory in.
+    using EditorFactory = void (*)(Ambermill& effect);
+
+    // Ambermill2 without a drawn editor.
     explicit Ambermill(vst::HostCallback hostCallback);
-    Ambermill(vst::HostCallback hostCallback, const Edition& edition);
+    // Without an editor factory the editor is window-less.
+    Ambermill(vst::HostCallback hostCallback, const Edition& edition, EditorFactory editorFactory = nullptr);
     // Stores the six settings for the next instance.
     ~Ambermill() override;
 
@@ -85,6 +91,12 @@ public:
 
     // Editor thread: the meters run only while this is set.
     void setEditorOpen(bool open) { engine.editorOpen = open ? 1 : 0; }
+    // Editor thread, after reading the over flags for the lamps.
+    void clearOverFlags()
+    {
+        engine.overFlagLeft = 0.0f;
+        engine.overFlagRight = 0.0f;
+    }
 
 protected:
     // Structural resets another thread may ask of the audio thread.

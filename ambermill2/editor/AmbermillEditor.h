@@ -1,0 +1,116 @@
+// The Ambermill editor: the main page (knobs, buttons, meters, lamps, the
+// hover readout) and the settings page, one attached to the frame at a time,
+// over the preset strip along the bottom. What it builds and which tag does
+// what comes from an EditorEdition.
+//
+// Threads: open, close, idle and every control event run on the editor
+// thread. The engine calls setParameter (through parameterChanged) and
+// engineReset on whatever thread changed the parameter or switched
+// processing; those paths only write control values and dirty flags, which
+// are atomics, and record what must touch the view tree (page switch, meter
+// scale, lamp reset, hover readout) for the next idle.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+#include "ambermill2/editor/EditorEdition.h"
+#include "presets/CMyPresetSystemEditor.h"
+
+namespace VSTGUI {
+class CBitmap;
+class CControl;
+class CParamDisplay;
+class CViewContainer;
+}  // namespace VSTGUI
+
+namespace qel {
+
+class Ambermill;
+class CCounter;
+class CMovieLED;
+class CMovieMeter;
+class CMyTextEdit;
+
+class AmbermillEditor : public CMyPresetSystemEditor {
+public:
+    AmbermillEditor(Ambermill* owner, const EditorEdition& editorEdition);
+    ~AmbermillEditor() override;
+
+    bool open(void* parentWindow) override;
+    void close() override;
+    void idle() override;
+    // The host cannot choose the knob mode: the settings page does.
+    bool setKnobMode(int32_t mode) override;
+    // From the engine, any thread, at the end of its every set-parameter.
+    void setParameter(int32_t index, float value) override;
+    void parameterChanged(int32_t index, float value) override { setParameter(index, value); }
+    // From the engine on suspend and resume.
+    void engineReset() override;
+
+    void openValueEntry(int32_t tag) override;
+    void commitValueEntry(int32_t tag, const char* text) override;
+    void valueChanged(VSTGUI::CControl* control) override;
+
+    // Suspend and resume hooks.
+    void refreshLatencyReadouts();
+    void restMeters();
+
+    // For tests and the host's screenshot: the page shown.
+    bool showsMainPage() const { return currentPage != nullptr && currentPage == mainPage; }
+
+private:
+    static constexpr int32_t kTagCount = 64;
+
+    void buildPage(VSTGUI::CViewContainer* page, PanelTable table, VSTGUI::CBitmap* background);
+    void addControl(VSTGUI::CViewContainer* page, const PanelControl& row, VSTGUI::CBitmap* background);
+    VSTGUI::CBitmap* bitmap(int32_t resource);
+    float readoutValue(const PanelControl& row);
+    void switchPage();
+    void applyRecordedChanges();
+    void updateMetersAndLamps();
+    void checkHover();
+    void countIdleHover();
+    void showHoverValue(int32_t tag);
+    void resetLamps();
+    bool isPlainTag(int32_t tag) const;
+    int32_t hoverModeOf(int32_t tag) const;
+    VSTGUI::CControl* controlOf(int32_t tag) const;
+    VSTGUI::CParamDisplay* readoutOf(int32_t tag) const;
+
+    Ambermill& engine;
+    const EditorEdition& edition;
+
+    // Valid while open.
+    VSTGUI::CViewContainer* mainPage = nullptr;
+    VSTGUI::CViewContainer* settingsPage = nullptr;
+    VSTGUI::CViewContainer* currentPage = nullptr;
+    VSTGUI::CViewContainer* otherPage = nullptr;
+    std::array<VSTGUI::CControl*, kTagCount> controls{};
+    std::array<VSTGUI::CParamDisplay*, kTagCount> readouts{};
+    std::array<CMovieMeter*, 2> meters{};
+    std::array<CMovieLED*, 2> lamps{};
+    VSTGUI::CParamDisplay* latencyMsReadout = nullptr;
+    VSTGUI::CParamDisplay* latencySamplesReadout = nullptr;
+    CCounter* hoverReadout = nullptr;
+    CMyTextEdit* entryField = nullptr;
+    std::array<VSTGUI::CBitmap*, 24> bitmaps{};
+    int32_t bitmapCount = 0;
+
+    // Hover readout (editor thread).
+    int32_t hoverDivider = 0;
+    int32_t hoverIdleCount = 0;
+    VSTGUI::CControl* lastHovered = nullptr;
+
+    // Recorded by setParameter on any thread, carried out at the next idle.
+    std::atomic<int32_t> pageSwitchesAsked{0};
+    std::atomic<bool> meterScaleChanged{false};
+    std::atomic<bool> lampResetAsked{false};
+    std::atomic<int32_t> hoverTagAsked{-1};
+};
+
+// The library's editor factory: builds the Ambermill2 editor for effect.
+void createAmbermill2Editor(Ambermill& effect);
+
+}  // namespace qel
