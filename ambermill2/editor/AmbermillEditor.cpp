@@ -372,6 +372,8 @@ void AmbermillEditor::switchPage()
     currentPage = otherPage;
     otherPage = previous;
     frame->removeView(previous, false);
+    // A page attached again draws whole, not only what changed while away.
+    currentPage->invalid();
     lastHovered = nullptr;
 }
 
@@ -505,13 +507,11 @@ void AmbermillEditor::valueChanged(CControl* control)
         engine.setParameter(tag, control->getValue());
         const int32_t driven[2] = {edition.stereoDrivenA, edition.stereoDrivenB};
         for (int32_t index : driven)
-            if (frame != nullptr)
-                frame->beginEdit(index);
+            AEffGUIEditor::beginEdit(index);
         for (int32_t index : driven)
             engine.setParameterAutomated(index, engine.getParameter(index));
         for (int32_t index : driven)
-            if (frame != nullptr)
-                frame->endEdit(index);
+            AEffGUIEditor::endEdit(index);
     } else if (isPlainTag(tag)) {
         engine.setParameter(tag, control->getValue());
         control->invalid();
@@ -519,6 +519,18 @@ void AmbermillEditor::valueChanged(CControl* control)
         engine.setParameterAutomated(tag, control->getValue());
     }
     applyRecordedChanges();
+}
+
+void AmbermillEditor::beginEdit(int32_t index)
+{
+    if (index != edition.stereoTag && !isPlainTag(index))
+        AEffGUIEditor::beginEdit(index);
+}
+
+void AmbermillEditor::endEdit(int32_t index)
+{
+    if (index != edition.stereoTag && !isPlainTag(index))
+        AEffGUIEditor::endEdit(index);
 }
 
 void AmbermillEditor::openValueEntry(int32_t tag)

@@ -52,6 +52,11 @@ public:
     void openValueEntry(int32_t tag) override;
     void commitValueEntry(int32_t tag, const char* text) override;
     void valueChanged(VSTGUI::CControl* control) override;
+    // The host hears edit brackets only for what it records: not for the
+    // stereo button (it hears of the two parameters the button drives) nor
+    // for settings and editor-only tags.
+    void beginEdit(int32_t index) override;
+    void endEdit(int32_t index) override;
 
     // Suspend and resume hooks.
     void refreshLatencyReadouts();

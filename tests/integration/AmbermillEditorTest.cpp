@@ -1,0 +1,232 @@
+// The Ambermill2 editor seen from a host: the built plug-in loaded with
+// dlopen, its editor opened in a parent window of the test's own on a
+// private X server, driven with synthesised X input, and what the host hears
+// recorded from its callback.
+// gtest first: Xlib's macros (None, Bool, Status) break its headers.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <dlfcn.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "host/VstAbi.h"
+#include "tests/toolkit/HostWindow.h"
+#include "tests/toolkit/XvfbDisplay.h"
+
+namespace qel::integration {
+namespace {
+
+struct HostCall {
+    int32_t opcode;
+    int32_t index;
+};
+
+std::mutex callsLock;
+std::vector<HostCall> calls;
+
+intptr_t recordingHost(vst::AEffect*, int32_t opcode, int32_t index, intptr_t, void*, float)
+{
+    if (opcode == vst::audioMasterBeginEdit || opcode == vst::audioMasterAutomate ||
+        opcode == vst::audioMasterEndEdit) {
+        std::lock_guard<std::mutex> guard(callsLock);
+        calls.push_back({opcode, index});
+    }
+    return opcode == vst::audioMasterVersion ? vst::kVstVersion : 0;
+}
+
+std::vector<HostCall> takeCalls()
+{
+    std::lock_guard<std::mutex> guard(callsLock);
+    std::vector<HostCall> taken;
+    taken.swap(calls);
+    return taken;
+}
+
+std::vector<int32_t> indicesOf(const std::vector<HostCall>& seen, int32_t opcode)
+{
+    std::vector<int32_t> indices;
+    for (const HostCall& call : seen)
+        if (call.opcode == opcode)
+            indices.push_back(call.index);
+    return indices;
+}
+
+void press(Display* display, unsigned int button, bool down)
+{
+    XTestFakeButtonEvent(display, button, down ? True : False, 0);
+    XSync(display, False);
+}
+
+void click(Display* display, int x, int y)
+{
+    XTestFakeMotionEvent(display, -1, x, y, 0);
+    press(display, 1, true);
+    press(display, 1, false);
+}
+
+void tap(Display* display, KeySym symbol)
+{
+    XTestFakeKeyEvent(display, XKeysymToKeycode(display, symbol), True, 0);
+    XTestFakeKeyEvent(display, XKeysymToKeycode(display, symbol), False, 0);
+    XSync(display, False);
+}
+
+unsigned long pixelOf(Display* display, Window window, int x, int y)
+{
+    XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return 0;
+    const unsigned long pixel = XGetPixel(image, 0, 0) & 0xffffff;
+    XDestroyImage(image);
+    return pixel;
+}
+
+// The plug-in loaded and its editor open at 1x in a 450 x 460 parent.
+class AmbermillEditorWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QEL_REQUIRE_DISPLAY();
+        setenv("QEL_UI_SCALE", "1", 1);
+        library = dlopen(QEL_AMBERMILL2_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(library, nullptr) << dlerror();
+        auto entry = reinterpret_cast<vst::AEffect* (*)(vst::HostCallback)>(dlsym(library, "VSTPluginMain"));
+        ASSERT_NE(entry, nullptr);
+        effect = entry(recordingHost);
+        ASSERT_NE(effect, nullptr);
+        dispatch(vst::effOpen);
+        host = std::make_unique<test::HostWindow>(450, 460);
+        ASSERT_TRUE(host->valid());
+        ASSERT_EQ(dispatch(vst::effEditOpen, host->parentHandle()), 1);
+        const std::vector<Window> children = host->children();
+        ASSERT_EQ(children.size(), 1u);
+        editorWindow = children[0];
+        display = host->connection();
+        ASSERT_TRUE(test::waitFor([&] {
+            XWindowAttributes attributes{};
+            XGetWindowAttributes(display, editorWindow, &attributes);
+            return attributes.map_state == IsViewable;
+        }));
+        takeCalls();
+    }
+    void TearDown() override
+    {
+        if (effect != nullptr) {
+            dispatch(vst::effEditClose);
+            dispatch(vst::effClose);
+        }
+        host.reset();
+        if (library != nullptr)
+            dlclose(library);
+        EXPECT_EQ(test::HostWindow::errorsSeen(), 0);
+    }
+    intptr_t dispatch(int32_t opcode, void* ptr = nullptr)
+    {
+        return effect->dispatcher(effect, opcode, 0, 0, ptr, 0.0f);
+    }
+    float parameter(int32_t index) { return effect->getParameter(effect, index); }
+    // Host calls the editor queued reach the host at its idle.
+    std::vector<HostCall> callsAfterIdle()
+    {
+        dispatch(vst::effEditIdle);
+        return takeCalls();
+    }
+
+    void* library = nullptr;
+    vst::AEffect* effect = nullptr;
+    std::unique_ptr<test::HostWindow> host;
+    Display* display = nullptr;
+    Window editorWindow = 0;
+};
+
+constexpr int32_t kDrive = 4;
+
+TEST_F(AmbermillEditorWindow, DriveDragIsOneRecordedEditAndTypedValueIsNot)
+{
+    const float before = parameter(kDrive);
+    // A drag up the drive knob, whichever knob mode is in use, raises it.
+    XTestFakeMotionEvent(display, -1, 178, 240, 0);
+    press(display, 1, true);
+    for (int y = 235; y >= 180; y -= 5)
+        XTestFakeMotionEvent(display, -1, 190, y, 0);
+    press(display, 1, false);
+    ASSERT_TRUE(test::waitFor([&] { return parameter(kDrive) > before + 0.01f; })) << parameter(kDrive);
+    std::vector<HostCall> seen;
+    ASSERT_TRUE(test::waitFor([&] {
+        for (const HostCall& call : callsAfterIdle())
+            seen.push_back(call);
+        return !indicesOf(seen, vst::audioMasterEndEdit).empty();
+    }));
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front().opcode, vst::audioMasterBeginEdit);
+    EXPECT_EQ(seen.front().index, kDrive);
+    EXPECT_EQ(seen.back().opcode, vst::audioMasterEndEdit);
+    EXPECT_EQ(seen.back().index, kDrive);
+    const std::vector<int32_t> automated = indicesOf(seen, vst::audioMasterAutomate);
+    ASSERT_FALSE(automated.empty());
+    for (int32_t index : automated)
+        EXPECT_EQ(index, kDrive);
+
+    // Double-click, type 3.5, Return: the table's inverse at fine tune 100 %.
+    XTestFakeMotionEvent(display, -1, 178, 208, 0);
+    for (int i = 0; i < 2; ++i) {
+        press(display, 1, true);
+        press(display, 1, false);
+    }
+    ASSERT_TRUE(test::waitFor([&] {
+        Window focused = 0;
+        int revertTo = 0;
+        XGetInputFocus(display, &focused, &revertTo);
+        return focused == editorWindow;
+    }));
+    // The field opens with the current text selected; typing replaces it.
+    for (int i = 0; i < 8; ++i)
+        tap(display, XK_BackSpace);
+    for (KeySym symbol : {XK_3, XK_period, XK_5})
+        tap(display, symbol);
+    // The knob's own clicks are behind us; the typed value is not recorded.
+    callsAfterIdle();
+    tap(display, XK_Return);
+    ASSERT_TRUE(test::waitFor([&] { return std::abs(parameter(kDrive) - (3.5f + 24.0f) / 48.0f) < 1e-5f; }))
+        << parameter(kDrive);
+    EXPECT_TRUE(indicesOf(callsAfterIdle(), vst::audioMasterAutomate).empty());
+}
+
+TEST_F(AmbermillEditorWindow, LogoShowsSettingsAndNamePlateBringsMainBack)
+{
+    // The drive knob's place looks different on the settings page. The
+    // window is drawn once its loop has run.
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    const unsigned long mainPixel = pixelOf(display, editorWindow, 178, 208);
+    click(display, 150, 412);
+    ASSERT_TRUE(test::waitFor([&] { return pixelOf(display, editorWindow, 178, 208) != mainPixel; }));
+    // The name plate at the top of the settings page.
+    click(display, 220, 80);
+    ASSERT_TRUE(test::waitFor([&] { return pixelOf(display, editorWindow, 178, 208) == mainPixel; }))
+        << std::hex << pixelOf(display, editorWindow, 178, 208) << " " << mainPixel;
+}
+
+TEST_F(AmbermillEditorWindow, StereoButtonRecordsTheTwoParametersItDrives)
+{
+    click(display, 340, 400);
+    std::vector<HostCall> seen;
+    ASSERT_TRUE(test::waitFor([&] {
+        for (const HostCall& call : callsAfterIdle())
+            seen.push_back(call);
+        return indicesOf(seen, vst::audioMasterEndEdit).size() >= 2;
+    }));
+    EXPECT_EQ(indicesOf(seen, vst::audioMasterBeginEdit), (std::vector<int32_t>{2, 30}));
+    EXPECT_EQ(indicesOf(seen, vst::audioMasterAutomate), (std::vector<int32_t>{2, 30}));
+    EXPECT_EQ(indicesOf(seen, vst::audioMasterEndEdit), (std::vector<int32_t>{2, 30}));
+}
+
+}  // namespace
+}  // namespace qel::integration
