@@ -1,7 +1,8 @@
 // The preset strip's file dialogs over an open editor's frame: each request
 // runs the toolkit's file selector (a dialog program, else a panel drawn in
 // the frame), and the answer the selector gives at the frame's idle waits
-// here until the strip polls for it. Editor thread.
+// here until the strip polls for it. It lives no longer than the frame it
+// was made for (the editor's open window). Editor thread.
 #pragma once
 
 #include <memory>

@@ -16,6 +16,8 @@ const CColor kHighlightBackground = MakeCColor(52, 101, 164);
 const CColor kText = MakeCColor(24, 24, 22);
 const CColor kHighlightText = MakeCColor(255, 255, 255);
 constexpr CCoord kSmallestColumnWidth = 60.0;
+// Longer titles are cut at the column's edge.
+constexpr CCoord kLargestColumnWidth = 360.0;
 
 CCoord widestTitle(const std::vector<std::string>& titles)
 {
@@ -41,8 +43,8 @@ MenuList::MenuList(std::vector<std::string> entryTitles, int32_t currentIndex, i
     const int32_t total = count();
     rowCount = itemsPerColumn >= 1 ? std::min(total, itemsPerColumn) : total;
     columnCount = rowCount > 0 ? (total + rowCount - 1) / rowCount : 0;
-    widthOfColumn =
-        std::max(kSmallestColumnWidth, std::ceil(kCheckWidth + widestTitle(titles) + 2.0 * kTextPadding));
+    widthOfColumn = std::clamp(std::ceil(kCheckWidth + widestTitle(titles) + 2.0 * kTextPadding),
+                               kSmallestColumnWidth, kLargestColumnWidth);
     highlight = current >= 0 && current < total ? current : -1;
 }
 

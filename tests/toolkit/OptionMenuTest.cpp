@@ -62,6 +62,10 @@ TEST(MenuList, LaysEntriesOutInColumnsOfTheGivenHeight)
     const CRect belowLast = list.itemRect(30).offset(0, MenuList::kItemHeight);
     EXPECT_EQ(list.indexAt(belowLast.getTopLeft() + CPoint(2, 2)), -1);
     EXPECT_EQ(list.indexAt(CPoint(0.5, 0.5)), -1);
+    // A very long title is cut at the column's edge rather than widening
+    // the list past any screen.
+    const MenuList wide({std::string(500, 'W'), "Short"}, 0, 15, true);
+    EXPECT_LE(wide.columnWidth(), 400.0);
     EXPECT_EQ(list.indexAt(CPoint(list.bounds().right + 1, 5)), -1);
 }
 

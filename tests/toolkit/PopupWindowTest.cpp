@@ -34,9 +34,9 @@ struct Placement {
     bool viewable = false;
 };
 
-// What the host's connection sees of a window; `known` false when it is not
-// (or no longer) a child of the root.
-bool placementOf(Display* display, Window window, Placement& placement)
+// Whether `window` is (still) a child of the root. Asks nothing of the
+// window itself, which may go at any moment while a popup closes.
+bool isTopLevel(Display* display, Window window)
 {
     Window root = 0;
     Window parent = 0;
@@ -46,11 +46,18 @@ bool placementOf(Display* display, Window window, Placement& placement)
     const bool known = std::find(children, children + count, window) != children + count;
     if (children != nullptr)
         XFree(children);
-    if (!known)
+    return known;
+}
+
+// What the host's connection sees of a window; false when it is not a child
+// of the root.
+bool placementOf(Display* display, Window window, Placement& placement)
+{
+    if (!isTopLevel(display, window))
         return false;
     XWindowAttributes attributes{};
     XGetWindowAttributes(display, window, &attributes);
-    placement = Placement{root,
+    placement = Placement{DefaultRootWindow(display),
                           attributes.x,
                           attributes.y,
                           attributes.width,
@@ -146,7 +153,7 @@ TEST_F(PopupWindowTest, OpensAsAnOverrideRedirectTopLevelWindowDrawnWhole)
     closePopup(popup);
     EXPECT_FALSE(popupContent.attached);
     // Our connection's requests reach the server on their own time.
-    EXPECT_TRUE(waitFor([&] { return !placementOf(host->connection(), window, placement); }));
+    EXPECT_TRUE(waitFor([&] { return !isTopLevel(host->connection(), window); }));
     EXPECT_EQ(HostWindow::errorsSeen(), 0);
 }
 
@@ -220,9 +227,8 @@ TEST_F(PopupWindowTest, GoesDarkWhenTheEditorClosesFirst)
     ASSERT_TRUE(waitFor([&] { return (window = popupWindow()) != 0; }));
     session.reset();
     EXPECT_FALSE(popupContent.attached);
-    Placement placement;
     // Our connection's requests reach the server on their own time.
-    EXPECT_TRUE(waitFor([&] { return !placementOf(host->connection(), window, placement); }));
+    EXPECT_TRUE(waitFor([&] { return !isTopLevel(host->connection(), window); }));
     popup->invalidate(ContentRect{0.0, 0.0, 10.0, 10.0});
     popup.reset();
     EXPECT_EQ(HostWindow::errorsSeen(), 0);
