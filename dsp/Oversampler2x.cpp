@@ -3,10 +3,11 @@
 #include "dsp/FiniteSample.h"
 #include "dsp/HalfbandTaps.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -14,9 +15,8 @@ namespace qel {
 
 namespace {
 
-// Two doubles, one SSE2 register on the x86-64 baseline; four, one AVX register.
+// Two doubles, one SSE2 register on the x86-64 baseline.
 using Pair = double __attribute__((vector_size(2 * sizeof(double))));
-using Quad = double __attribute__((vector_size(4 * sizeof(double))));
 
 // Unaligned loads and stores. Vectors pass by reference: an AVX vector passed by value outside
 // AVX code would change the calling convention.
@@ -72,30 +72,65 @@ template <class Vector>
     return i;
 }
 
-// The same sums four at a time on a processor with AVX (no FMA: a fused multiply-add would round
-// differently). Only called once the processor has been found to have it.
-__attribute__((target("avx"))) int addHalfbandSumsAvx(const double* history,
-                                                      const std::array<double, halfbandOddTapCount>& oddTaps,
-                                                      double* sums, int count) noexcept
+// The same sums four at a time in 256-bit registers, each term added in the plain order above,
+// so both paths give the same result bit for bit. Deliberately without fused multiply-adds:
+// they round each term once instead of twice, and the compressors downstream amplify that
+// difference in the oversampled path to several times 1e-12 of full scale at the output.
+// Only called once the processor has been found to have AVX2.
+__attribute__((target("avx2"))) int
+addHalfbandSumsAvx2(const double* history, const std::array<double, halfbandOddTapCount>& oddTaps,
+                    double* sums, int count) noexcept
 {
-    return addHalfbandSums<Quad>(history, oddTaps, sums, 0, count);
+    constexpr int last = halfbandOddTapCount - 1;
+    constexpr int newest = 2 * last + 1;
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        __m256d sum0 = _mm256_setzero_pd();
+        __m256d sum1 = _mm256_setzero_pd();
+        __m256d sum2 = _mm256_setzero_pd();
+        __m256d sum3 = _mm256_setzero_pd();
+        for (int k = 0; k < halfbandOddTapCount; ++k) {
+            const __m256d tap = _mm256_broadcast_sd(&oddTaps[last - k]);
+            const double* newer = history + newest + i - k;
+            const double* older = history + i + k;
+            sum0 = _mm256_add_pd(
+                sum0, _mm256_mul_pd(tap, _mm256_add_pd(_mm256_loadu_pd(newer), _mm256_loadu_pd(older))));
+            sum1 = _mm256_add_pd(sum1, _mm256_mul_pd(tap, _mm256_add_pd(_mm256_loadu_pd(newer + 4),
+                                                                        _mm256_loadu_pd(older + 4))));
+            sum2 = _mm256_add_pd(sum2, _mm256_mul_pd(tap, _mm256_add_pd(_mm256_loadu_pd(newer + 8),
+                                                                        _mm256_loadu_pd(older + 8))));
+            sum3 = _mm256_add_pd(sum3, _mm256_mul_pd(tap, _mm256_add_pd(_mm256_loadu_pd(newer + 12),
+                                                                        _mm256_loadu_pd(older + 12))));
+        }
+        _mm256_storeu_pd(sums + i, sum0);
+        _mm256_storeu_pd(sums + i + 4, sum1);
+        _mm256_storeu_pd(sums + i + 8, sum2);
+        _mm256_storeu_pd(sums + i + 12, sum3);
+    }
+    return i;
 }
 
-bool processorHasAvx() noexcept
+// QEL_FORCE_SSE2=1 in the environment keeps the SSE2 baseline, so tests can run that path on
+// any machine.
+bool chooseAvx2() noexcept
 {
+    const char* force = std::getenv("QEL_FORCE_SSE2");
+    if (force != nullptr && std::strcmp(force, "1") == 0) {
+        return false;
+    }
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx");
+    return __builtin_cpu_supports("avx2");
 }
 
 // Decided once when the library loads, so the audio thread only reads a flag.
-const bool useAvx = processorHasAvx();
+const bool useAvx2 = chooseAvx2();
 
 void computeHalfbandSums(const double* history, const std::array<double, halfbandOddTapCount>& oddTaps,
                          double* sums, int count) noexcept
 {
     constexpr int last = halfbandOddTapCount - 1;
     constexpr int newest = 2 * last + 1;
-    int i = useAvx ? addHalfbandSumsAvx(history, oddTaps, sums, count) : 0;
+    int i = useAvx2 ? addHalfbandSumsAvx2(history, oddTaps, sums, count) : 0;
     i = addHalfbandSums<Pair>(history, oddTaps, sums, i, count);
     for (; i < count; ++i) {
         double sum = 0.0;
@@ -139,6 +174,8 @@ double* appendToHistory(std::array<double, size>& history, int& end, int reach, 
 }
 
 }  // namespace
+
+const char* Oversampler2x::instructionSet() noexcept { return useAvx2 ? "avx2" : "sse2"; }
 
 Oversampler2x::Oversampler2x() noexcept { reset(); }
 

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <numbers>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace qel {
@@ -475,6 +477,17 @@ TEST(Oversampler2xTest, InterpolatedPointsAreTheSumsInTheirPlainOrder)
             ASSERT_EQ(out[2 * static_cast<std::size_t>(i)], sum) << "output " << i;
         }
     }
+}
+
+// ctest runs this program a second time with QEL_FORCE_SSE2=1, so both paths are covered on a
+// machine that has the wide one.
+TEST(Oversampler2xTest, InstructionSetIsTheProcessorsUnlessSse2IsForced)
+{
+    const char* force = std::getenv("QEL_FORCE_SSE2");
+    __builtin_cpu_init();
+    const bool wide = __builtin_cpu_supports("avx2");
+    const bool forced = force != nullptr && std::string(force) == "1";
+    EXPECT_STREQ(Oversampler2x::instructionSet(), wide && !forced ? "avx2" : "sse2");
 }
 
 }  // namespace
