@@ -140,7 +140,7 @@ struct ChannelSummary {
 };
 
 struct SegmentSummary {
-    int32_t frames = 0;
+    int64_t frames = 0;  // 64 bits: the records have no padding, so the file is the same on every recording
     ChannelSummary channels[2];
     float meters[6] = {};
 };
