@@ -11,7 +11,7 @@ packages=(
   libsndfile1-dev
   clang libclang-rt-14-dev
   dpf-source libx11-dev libxext-dev libxtst-dev libcairo2-dev
-  libfreetype-dev libpng-dev fonts-dejavu-core
+  libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core
   xvfb xdotool x11-utils
   lsp-plugins-vst  # another maker's editor, opened by qelhost's editor tests
 )

@@ -1,6 +1,7 @@
 #include "tools/waveplot/WavePlot.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -339,6 +340,12 @@ bool writeWavePlot(const Audio& input, const Audio& output, const WavePlotText& 
         return false;
     }
     return true;
+}
+
+void releaseFontCaches()
+{
+    cairo_debug_reset_static_data();
+    FcFini();
 }
 
 }  // namespace qel::waveplot

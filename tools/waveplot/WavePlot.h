@@ -23,4 +23,8 @@ inline constexpr double kGainFloorDbfs = -60.0;
 bool writeWavePlot(const Audio& input, const Audio& output, const WavePlotText& text, const std::string& path,
                    std::string& error);
 
+// Frees the font caches cairo and fontconfig keep for the process, so that
+// a leak checker sees only real leaks. Once, at exit, after the last picture.
+void releaseFontCaches();
+
 }  // namespace qel::waveplot

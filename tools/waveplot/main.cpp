@@ -78,7 +78,9 @@ int main(int argc, char** argv)
     text.outputName = baseName(positional[1]);
     text.title = title.empty() ? text.outputName : title;
     std::string error;
-    if (!qel::waveplot::writeWavePlot(input, output, text, positional[2], error)) {
+    const bool written = qel::waveplot::writeWavePlot(input, output, text, positional[2], error);
+    qel::waveplot::releaseFontCaches();
+    if (!written) {
         std::fprintf(stderr, "qel_waveplot: cannot write %s: %s\n", positional[2].c_str(), error.c_str());
         return 1;
     }
