@@ -112,6 +112,32 @@ std::set<std::string> dependencyNames(const std::string& depends)
     return names;
 }
 
+// The package dpkg records as the owner of a library file, or "" for none.
+// dpkg knows each file under the path its package shipped, which on a
+// merged-/usr system may differ from the loader's: /lib/x86_64-linux-gnu
+// against /usr/lib/x86_64-linux-gnu, a version link against its target.
+std::string owningPackage(const std::string& file)
+{
+    std::vector<std::string> candidates;
+    std::error_code ignored;
+    for (const std::string& path : {file, fs::canonical(file, ignored).string()}) {
+        if (path.empty())
+            continue;
+        candidates.push_back(path);
+        if (path.rfind("/usr/", 0) == 0)
+            candidates.push_back(path.substr(4));
+        else
+            candidates.push_back("/usr" + path);
+    }
+    for (const std::string& candidate : candidates) {
+        const CommandResult owner = runCommand({"/usr/bin/dpkg", "-S", candidate});
+        // "libc6:amd64: /lib/x86_64-linux-gnu/libc.so.6"
+        if (owner.exitStatus == 0)
+            return owner.out.substr(0, owner.out.find_first_of(":,"));
+    }
+    return "";
+}
+
 // The Debian packages that own the libraries a file names as NEEDED, found
 // where the dynamic loader finds them (ldd) and looked up in dpkg's records.
 std::set<std::string> packagesOfNeededLibraries(const std::string& path)
@@ -137,10 +163,9 @@ std::set<std::string> packagesOfNeededLibraries(const std::string& path)
             continue;
         const size_t begin = at + arrow.size();
         const std::string file = resolved.out.substr(begin, resolved.out.find(' ', begin) - begin);
-        const CommandResult owner = runCommand({"/usr/bin/dpkg", "-S", file});
-        EXPECT_EQ(owner.exitStatus, 0) << file << ": " << owner.err;
-        // "libc6:amd64: /lib/x86_64-linux-gnu/libc.so.6"
-        packages.insert(owner.out.substr(0, owner.out.find_first_of(":,")));
+        const std::string owner = owningPackage(file);
+        EXPECT_FALSE(owner.empty()) << "no package owns " << file;
+        packages.insert(owner);
     }
     return packages;
 }
