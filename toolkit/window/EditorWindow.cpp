@@ -225,16 +225,11 @@ void EditorWindow::paint(const PixelBox& exposed)
     }
     cairo_surface_flush(image);
 
-    // Then only those areas go to the window, plus what the server asked
-    // for when it exposed more than the content drew.
-    PixelBox bounds{imageWidth, imageHeight, 0, 0};
-    for (const PixelBox& box : shown)
-        bounds = PixelBox{std::min(bounds.left, box.left), std::min(bounds.top, box.top),
-                          std::max(bounds.right, box.right), std::max(bounds.bottom, box.bottom)};
-    const bool serverExposure = shown.empty() || exposed.left < bounds.left || exposed.top < bounds.top ||
-                                exposed.right > bounds.right || exposed.bottom > bounds.bottom;
-    if (serverExposure)
-        shown.push_back(exposed);
+    // Then the whole exposed box goes to the window: pugl merges the
+    // invalidated areas into one box and shows all of it from its back
+    // buffer, so a gap between two areas (two meters side by side) would
+    // show whatever the back buffer held there, not the panel.
+    shown.push_back(exposed);
     for (const PixelBox& box : shown)
         cairo_rectangle(windowContext, box.left, box.top, box.right - box.left, box.bottom - box.top);
     cairo_clip(windowContext);
