@@ -89,6 +89,21 @@ unsigned long pixelOf(Display* display, Window window, int x, int y)
     return pixel;
 }
 
+// A checksum of the window's pixels in a box, to see whether it changed.
+unsigned long long boxSum(Display* display, Window window, int x, int y, int width, int height)
+{
+    XImage* image = XGetImage(display, window, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                              AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return 0;
+    unsigned long long sum = 0;
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column)
+            sum = sum * 1099511628211ull + (XGetPixel(image, column, row) & 0xffffff);
+    XDestroyImage(image);
+    return sum;
+}
+
 // The plug-in loaded and its editor open at 1x in a 450 x 460 parent.
 class AmbermillEditorWindow : public ::testing::Test {
 protected:
@@ -226,6 +241,67 @@ TEST_F(AmbermillEditorWindow, StereoButtonRecordsTheTwoParametersItDrives)
     EXPECT_EQ(indicesOf(seen, vst::audioMasterBeginEdit), (std::vector<int32_t>{2, 30}));
     EXPECT_EQ(indicesOf(seen, vst::audioMasterAutomate), (std::vector<int32_t>{2, 30}));
     EXPECT_EQ(indicesOf(seen, vst::audioMasterEndEdit), (std::vector<int32_t>{2, 30}));
+}
+
+// The hover readout below the drive knob, 152..207 x 281..297.
+unsigned long long readoutSum(Display* display, Window window) { return boxSum(display, window, 152, 281, 55, 16); }
+
+TEST_F(AmbermillEditorWindow, HoverShowsTheValueOfTheKnobUnderTheMouse)
+{
+    // At first the readout shows what the counter was made with.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const unsigned long long initial = readoutSum(display, editorWindow);
+    // The loop idles every 50 ms and looks every 9th idle.
+    XTestFakeMotionEvent(display, -1, 178, 208, 0);
+    XSync(display, False);
+    ASSERT_TRUE(test::waitFor([&] { return readoutSum(display, editorWindow) != initial; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    const unsigned long long drive = readoutSum(display, editorWindow);
+    XTestFakeMotionEvent(display, -1, 76, 192, 0);  // the knee knob
+    XSync(display, False);
+    ASSERT_TRUE(test::waitFor([&] { return readoutSum(display, editorWindow) != drive; }));
+}
+
+TEST_F(AmbermillEditorWindow, MetersFollowProcessedAudio)
+{
+    constexpr int kFrames = 512;
+    std::vector<float> left(kFrames), right(kFrames), outLeft(kFrames), outRight(kFrames);
+    float* inputs[2] = {left.data(), right.data()};
+    float* outputs[2] = {outLeft.data(), outRight.data()};
+    effect->setParameter(effect, 21, 1.0f);  // meters read the output
+    dispatch(vst::effMainsChanged, nullptr);
+    effect->dispatcher(effect, vst::effMainsChanged, 0, 1, nullptr, 0.0f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const unsigned long long quiet = boxSum(display, editorWindow, 54, 40, 136, 70);
+    for (int block = 0; block < 200; ++block) {
+        for (int i = 0; i < kFrames; ++i)
+            left[static_cast<std::size_t>(i)] = right[static_cast<std::size_t>(i)] =
+                0.9f * std::sin(0.0571f * static_cast<float>(block * kFrames + i));
+        effect->processReplacing(effect, inputs, outputs, kFrames);
+    }
+    ASSERT_TRUE(test::waitFor([&] { return boxSum(display, editorWindow, 54, 40, 136, 70) != quiet; }));
+}
+
+// Open and close many times, two instances side by side sharing the
+// library: nothing leaks (the sanitizer builds say so), crashes or upsets
+// the X server.
+TEST_F(AmbermillEditorWindow, RepeatedOpenCloseWithASecondInstance)
+{
+    auto entry = reinterpret_cast<vst::AEffect* (*)(vst::HostCallback)>(dlsym(library, "VSTPluginMain"));
+    vst::AEffect* second = entry(recordingHost);
+    ASSERT_NE(second, nullptr);
+    second->dispatcher(second, vst::effOpen, 0, 0, nullptr, 0.0f);
+    test::HostWindow secondHost(450, 460);
+    ASSERT_EQ(second->dispatcher(second, vst::effEditOpen, 0, 0, secondHost.parentHandle(), 0.0f), 1);
+    for (int cycle = 0; cycle < 1000; ++cycle) {
+        dispatch(vst::effEditClose);
+        EXPECT_EQ(dispatch(vst::effEditOpen, host->parentHandle()), 1);
+        dispatch(vst::effEditIdle);
+    }
+    EXPECT_EQ(host->children().size(), 1u);
+    second->dispatcher(second, vst::effEditClose, 0, 0, nullptr, 0.0f);
+    second->dispatcher(second, vst::effClose, 0, 0, nullptr, 0.0f);
+    EXPECT_TRUE(secondHost.children().empty());
 }
 
 }  // namespace
