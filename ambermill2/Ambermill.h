@@ -25,10 +25,11 @@
 #include "dsp/BiquadFilter.h"
 #include "dsp/Oversampler2x.h"
 #include "presets/CPresetSystemEffect.h"
+#include "presets/EditorEngine.h"
 
 namespace qel {
 
-class Ambermill : public CPresetSystemEffect {
+class Ambermill : public CPresetSystemEffect, public EditorEngine {
 public:
     // Builds the editor object of the plug-in library for the effect, which
     // registers itself as the effect's editor. The engine never sees the
@@ -65,20 +66,20 @@ public:
     int32_t getVendorVersion() override;
     vst::PlugCategory getPlugCategory() override { return vst::kPlugCategMastering; }
 
-    // The parameter's value in the unit its editor display shows.
-    virtual float getDisplayValue(int32_t index);
-    // Typed value entry (editor thread): the text the entry field starts
-    // with, and the normalised value a typed text stands for (clamped to
-    // 0..1). Both answer false for a parameter that takes no typed value.
-    bool getValueEntryText(int32_t index, char* text, std::size_t capacity);
-    bool valueFromEntry(int32_t index, const char* text, float* normalised);
+    // EditorEngine: what the editor reads (see there).
+    float getDisplayValue(int32_t index) override;
+    bool getValueEntryText(int32_t index, char* text, std::size_t capacity) override;
+    bool valueFromEntry(int32_t index, const char* text, float* normalised) override;
+    float getLatencyMs() override;
+    int32_t getLatencySamples() override;
+    // Editor thread: the meters run only while this is set.
+    void setEditorOpen(bool open) override { engine.editorOpen = open ? 1 : 0; }
+
     // Inverse of the saturation curve at x, and the chain's small-signal
     // gain, from the current knee, drive and ceiling.
     virtual float curveInverse(float x);
     virtual float curveSmallSignalGain();
-    virtual float getLatencyMs();
     // Ring sizes and latency follow the stored host rate.
-    virtual int32_t getLatencySamples();
     virtual int32_t getHalfRingSize();
     virtual int32_t getRingSize();
     // Hook for a latency change: called at the end of every resume and by
@@ -89,8 +90,6 @@ public:
     const Edition& edition() const { return editionInUse; }
     bool isSuspended() const { return suspended; }
 
-    // Editor thread: the meters run only while this is set.
-    void setEditorOpen(bool open) { engine.editorOpen = open ? 1 : 0; }
     // Editor thread, after reading the over flags for the lamps.
     void clearOverFlags()
     {
@@ -99,6 +98,8 @@ public:
     }
 
 protected:
+    MeterReadings& meterReadings() override { return engine; }
+
     // Structural resets another thread may ask of the audio thread.
     enum ResetRequest : uint32_t {
         kRerateFilters = 1u << 0,       // detector and meter sections to filterRateHz

@@ -2,7 +2,7 @@
 // layout. Control thread.
 #include "pebblemill/Pebblemill.h"
 
-#include "presets/HeadlessPresetEditor.h"
+#include "presets/EditorFactory.h"
 
 namespace qel {
 
@@ -41,7 +41,8 @@ int32_t channelCount(const vst::VstSpeakerArrangement* arrangement)
 
 }  // namespace
 
-Pebblemill::Pebblemill(vst::HostCallback callback) : CPresetSystemEffect(callback, kPresetSystem)
+Pebblemill::Pebblemill(vst::HostCallback callback, EditorFactory editorFactory)
+    : CPresetSystemEffect(callback, kPresetSystem)
 {
     readSettings();
 
@@ -54,7 +55,7 @@ Pebblemill::Pebblemill(vst::HostCallback callback) : CPresetSystemEffect(callbac
 
     // The editor object carries the stored defaults, memories and folders;
     // it registers itself, which sets the has-editor flag.
-    new HeadlessPresetEditor(this, "Pebblemill10");
+    createEditor(editorFactory, *this, *this, "Pebblemill10");
     loadStoredDefaults();
     selectPreset(0);
 

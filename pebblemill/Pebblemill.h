@@ -19,6 +19,8 @@
 #include "pebblemill/PebblemillFactoryPresets.h"
 #include "pebblemill/PebblemillSignalPath.h"
 #include "presets/CPresetSystemEffect.h"
+#include "presets/EditorEngine.h"
+#include "presets/EditorFactory.h"
 
 namespace qel {
 
@@ -28,9 +30,11 @@ inline constexpr ProductIdentity kPebblemillIdentity{
     "Qel Pebblemill - analog track saturation & compression emulator",
 };
 
-class Pebblemill : public CPresetSystemEffect {
+class Pebblemill : public CPresetSystemEffect, public EditorEngine {
 public:
-    explicit Pebblemill(vst::HostCallback hostCallback);
+    // With the editor editorFactory builds (the window-less preset-system
+    // editor when it is null).
+    explicit Pebblemill(vst::HostCallback hostCallback, EditorFactory editorFactory = nullptr);
     // Stores the meter settings for the next instance of either product.
     ~Pebblemill() override;
 
@@ -69,28 +73,22 @@ public:
             rate = 44100.0f;
         return rate < 50000.0f ? 64 : rate < 100000.0f ? 128 : 256;
     }
-    // The latency in force (samples), as reported to the host.
-    int32_t getLatencySamples() { return controls.ringSize - 1; }
-    // The same in ms at the host rate (44100 Hz outside 20..200 kHz), for the
-    // editor's readout.
-    float getLatencyMs();
-
-    // Any thread: the parameter's engine value in the unit the editor's
-    // readouts and value-entry field show.
-    float getDisplayValue(int32_t index);
-    // Typed value entry (editor thread): the text the entry field starts
-    // with, and the normalised value a typed text stands for (clamped to
-    // 0..1). Both answer false for a parameter that takes no typed value.
-    bool getValueEntryText(int32_t index, char* text, std::size_t capacity);
-    bool valueFromEntry(int32_t index, const char* text, float* normalised);
-
+    // EditorEngine: what the editor reads (see there). The latency in force
+    // is the one reported to the host; in ms it is taken at the host rate
+    // (44100 Hz outside 20..200 kHz).
+    int32_t getLatencySamples() override { return controls.ringSize - 1; }
+    float getLatencyMs() override;
+    float getDisplayValue(int32_t index) override;
+    bool getValueEntryText(int32_t index, char* text, std::size_t capacity) override;
+    bool valueFromEntry(int32_t index, const char* text, float* normalised) override;
     // Editor thread: the meters and over runs move only while this is set.
-    void setEditorOpen(bool open) { controls.editorOpen = open ? 1 : 0; }
+    void setEditorOpen(bool open) override { controls.editorOpen = open ? 1 : 0; }
+
     const PebblemillControls& engineControls() const { return controls; }
-    // Editor thread: clears a side's over flag once shown.
-    void clearOverFlag(int side) { (side == 0 ? controls.overFlagLeft : controls.overFlagRight) = 0.0f; }
 
 protected:
+    MeterReadings& meterReadings() override { return controls; }
+
     // Structural resets another thread may ask of the audio thread.
     enum ResetRequest : uint32_t {
         kClearRings = 1u << 0,          // rings, work buffers, over runs and flags

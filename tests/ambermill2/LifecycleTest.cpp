@@ -1,10 +1,13 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "AmbermillTestSupport.h"
+#include "ambermill2/Ambermill2Edition.h"
 #include "ambermill2/Ambermill2FactoryPresets.h"
+#include "presets/HeadlessPresetEditor.h"
 
 namespace qel::test {
 namespace {
@@ -182,6 +185,61 @@ TEST_F(Ambermill2ControlTest, ResumeCarriesOutResetsRequestedWhileStopped)
     am.resume();
     EXPECT_FALSE(am.hasPendingResets());
     EXPECT_NEAR(am.meterFilter().getFrequency(), 700.0 / 3000.0, 1e-9);
+}
+
+// An editor as a product's editor library builds it: it hears the engine's
+// notifications and reads the engine through its interface.
+class RecordingEditor : public HeadlessPresetEditor {
+public:
+    RecordingEditor(CPresetSystemEffect& owner, EditorEngine& engineToRead, const char* subKey)
+        : HeadlessPresetEditor(&owner, subKey), engine(engineToRead)
+    {
+    }
+    void parameterChanged(int32_t index, float value) override { changes.emplace_back(index, value); }
+
+    EditorEngine& engine;
+    std::vector<std::pair<int32_t, float>> changes;
+};
+
+RecordingEditor* lastEditorMade = nullptr;
+
+void makeRecordingEditor(Ambermill& effect)
+{
+    lastEditorMade = new RecordingEditor(effect, effect, effect.edition().presetStateSubKey);
+}
+
+TEST_F(Ambermill2ControlTest, TheEditorComesFromTheFactoryTheEntryPointHandsOver)
+{
+    lastEditorMade = nullptr;
+    ProbeAmbermill am(stubHostCallback, ambermill2Edition(), makeRecordingEditor);
+    ASSERT_NE(lastEditorMade, nullptr);
+    EXPECT_EQ(am.getEditor(), lastEditorMade);
+    EXPECT_EQ(&lastEditorMade->engine, static_cast<EditorEngine*>(&am));
+    EXPECT_NE(am.getAeffect()->flags & vst::effFlagsHasEditor, 0);
+
+    lastEditorMade->changes.clear();
+    am.setParameter(24, 1.0f);
+    am.setParameter(4, 0.75f);
+    ASSERT_FALSE(lastEditorMade->changes.empty());
+    EXPECT_EQ(lastEditorMade->changes.back(), (std::pair<int32_t, float>{4, 0.75f}));
+    EXPECT_FLOAT_EQ(lastEditorMade->engine.getDisplayValue(4), 12.0f);
+    EXPECT_EQ(lastEditorMade->engine.getLatencySamples(), 639);
+
+    // Overs reach the editor once each, and the look clears them.
+    am.mutableEngine().overFlagRight = 1.0f;
+    am.mutableEngine().meterLeft = 0.5f;
+    const MeterFrame frame = lastEditorMade->engine.takeMeters();
+    EXPECT_EQ(frame.left, 0.5f);
+    EXPECT_FALSE(frame.overLeft);
+    EXPECT_TRUE(frame.overRight);
+    EXPECT_FALSE(lastEditorMade->engine.takeMeters().overRight);
+}
+
+TEST_F(Ambermill2ControlTest, WithoutAnEditorFactoryTheWindowlessEditorKeepsThePresetState)
+{
+    ProbeAmbermill am(stubHostCallback, ambermill2Edition(), nullptr);
+    ASSERT_NE(dynamic_cast<HeadlessPresetEditor*>(am.getEditor()), nullptr);
+    EXPECT_NE(am.getAeffect()->flags & vst::effFlagsHasEditor, 0);
 }
 
 }  // namespace

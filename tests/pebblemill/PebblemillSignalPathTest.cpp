@@ -521,9 +521,12 @@ TEST_F(PebblemillTest, FullScaleRunsBecomeOvers)
     EXPECT_EQ(engine.overFlagLeft.load(), 1.0f);
     EXPECT_EQ(engine.overFlagRight.load(), 0.0f);
     EXPECT_EQ(engine.overRunLeft.load(), 0.0f);
-    // The editor clears it once shown; the next reset clears it too.
-    plugin->clearOverFlag(0);
+    // The editor takes it once shown.
+    const MeterFrame shown = plugin->takeMeters();
+    EXPECT_TRUE(shown.overLeft);
+    EXPECT_FALSE(shown.overRight);
     EXPECT_EQ(engine.overFlagLeft.load(), 0.0f);
+    EXPECT_FALSE(plugin->takeMeters().overLeft);
 
     // With the editor closed nothing counts.
     plugin->setEditorOpen(false);
