@@ -243,6 +243,54 @@ TEST_F(AmbermillEditorWindow, StereoButtonRecordsTheTwoParametersItDrives)
     EXPECT_EQ(indicesOf(seen, vst::audioMasterEndEdit), (std::vector<int32_t>{2, 30}));
 }
 
+// A vertical drag over the drive knob of `pixels` up, with the key held.
+// Gestures wait out the double-click time first: two presses in a row at
+// one place would open typed entry.
+void dragUp(Display* display, int pixels, KeySym held)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    if (held != 0)
+        XTestFakeKeyEvent(display, XKeysymToKeycode(display, held), True, 0);
+    XTestFakeMotionEvent(display, -1, 178, 240, 0);
+    press(display, 1, true);
+    for (int step = 1; step <= pixels; ++step)
+        XTestFakeMotionEvent(display, -1, 178, 240 - step, 0);
+    press(display, 1, false);
+    if (held != 0)
+        XTestFakeKeyEvent(display, XKeysymToKeycode(display, held), False, 0);
+    XSync(display, False);
+}
+
+TEST_F(AmbermillEditorWindow, DriveShiftDragIsFinerControlClickResetsWheelSteps)
+{
+    effect->setParameter(effect, 48, 1.0f);  // linear knob mode
+    effect->setParameter(effect, kDrive, 0.2f);
+    dragUp(display, 20, 0);
+    ASSERT_TRUE(test::waitFor([&] { return parameter(kDrive) > 0.21f; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const float plain = parameter(kDrive) - 0.2f;
+    effect->setParameter(effect, kDrive, 0.2f);
+    dragUp(display, 20, XK_Shift_L);
+    ASSERT_TRUE(test::waitFor([&] { return parameter(kDrive) > 0.2f; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_LT(parameter(kDrive) - 0.2f, plain / 2.0f) << plain;
+
+    // Control-click: the knob's default, 0 dB.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_Control_L), True, 0);
+    click(display, 178, 208);
+    XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_Control_L), False, 0);
+    XSync(display, False);
+    ASSERT_TRUE(test::waitFor([&] { return parameter(kDrive) == 0.5f; })) << parameter(kDrive);
+
+    // One wheel notch up: a hundredth (the knob's increment is the arrow
+    // keys' step, not the wheel's).
+    press(display, 4, true);
+    press(display, 4, false);
+    ASSERT_TRUE(test::waitFor([&] { return std::abs(parameter(kDrive) - 0.51f) < 1e-5f; }))
+        << parameter(kDrive);
+}
+
 // The hover readout below the drive knob, 152..207 x 281..297.
 unsigned long long readoutSum(Display* display, Window window) { return boxSum(display, window, 152, 281, 55, 16); }
 
