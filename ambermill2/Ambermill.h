@@ -90,12 +90,6 @@ public:
     const Edition& edition() const { return editionInUse; }
     bool isSuspended() const { return suspended; }
 
-    // Editor thread, after reading the over flags for the lamps.
-    void clearOverFlags()
-    {
-        engine.overFlagLeft = 0.0f;
-        engine.overFlagRight = 0.0f;
-    }
 
 protected:
     MeterReadings& meterReadings() override { return engine; }

@@ -427,21 +427,17 @@ void AmbermillEditor::idle()
 
 void AmbermillEditor::updateMetersAndLamps()
 {
-    const EngineControls& readings = engine.controls();
-    const float left = readings.meterLeft.load();
-    const float right = readings.meterRight.load();
-    const float overLeft = readings.overFlagLeft.load();
-    const float overRight = readings.overFlagRight.load();
-    // A flag the audio thread sets between the read and this clear is lost.
-    engine.clearOverFlags();
+    // Each over flag is read and cleared in one step: an over the audio
+    // thread flags meanwhile lights the lamp at the next idle.
+    const MeterFrame reading = engine.takeMeters();
     if (meters[0] != nullptr)
-        meters[0]->setValue(left);
+        meters[0]->setValue(reading.left);
     if (meters[1] != nullptr)
-        meters[1]->setValue(right);
+        meters[1]->setValue(reading.right);
     if (lamps[0] != nullptr)
-        lamps[0]->setValue(overLeft);
+        lamps[0]->setValue(reading.overLeft ? 1.0f : 0.0f);
     if (lamps[1] != nullptr)
-        lamps[1]->setValue(overRight);
+        lamps[1]->setValue(reading.overRight ? 1.0f : 0.0f);
 }
 
 void AmbermillEditor::countIdleHover()
