@@ -243,6 +243,24 @@ TEST_F(AmbermillEditorWindow, StereoButtonRecordsTheTwoParametersItDrives)
     EXPECT_EQ(indicesOf(seen, vst::audioMasterEndEdit), (std::vector<int32_t>{2, 30}));
 }
 
+TEST_F(AmbermillEditorWindow, StereoButtonZonesChooseItsFourModes)
+{
+    struct Zone {
+        int x, y;
+        float value;
+    };
+    // The button covers 326..377 x 388..436: up, left, right and down. The
+    // link button, made later, lies over its right edge from x = 371.
+    const Zone zones[] = {{351, 392, 0.0f}, {330, 412, 1.0f / 3.0f}, {367, 412, 2.0f / 3.0f}, {351, 432, 1.0f}};
+    for (const Zone& zone : zones) {
+        // Past the double-click time: each click is a press of its own.
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        click(display, zone.x, zone.y);
+        EXPECT_TRUE(test::waitFor([&] { return std::abs(parameter(57) - zone.value) < 0.02f; }))
+            << zone.x << "," << zone.y << ": " << parameter(57);
+    }
+}
+
 // A vertical drag over the drive knob of `pixels` up, with the key held.
 // Gestures wait out the double-click time first: two presses in a row at
 // one place would open typed entry.
