@@ -246,15 +246,15 @@ TEST_F(PresetStrip, MenuListsThePresetsInColumnsWithTheCurrentOneChecked)
 }
 
 // The coded picture's point a control drew at its top-left pixel.
-CodedPoint drawnAtCorner(CControl* control)
+Source drawnAtCorner(CControl* control)
 {
-    cairo_surface_t* image = blankStripImage(440, 460);
+    cairo_surface_t* image = blankImage(440, 460);
     {
         CDrawContext context(image);
         control->draw(&context);
     }
     const CRect rect = control->getViewSize();
-    const CodedPoint point = codedSourceAt(image, static_cast<int>(rect.left), static_cast<int>(std::ceil(rect.top)));
+    const Source point = sourceAt(image, static_cast<int>(rect.left), static_cast<int>(std::ceil(rect.top)));
     cairo_surface_destroy(image);
     return point;
 }
@@ -263,7 +263,7 @@ TEST_F(PresetStrip, EachButtonDrawsTheFrameOfItsStateInWholePixelFrames)
 {
     openStrip(kAmbermill2);
     const auto frameDrawn = [](CControl* control) {
-        const CodedPoint point = drawnAtCorner(control);
+        const Source point = drawnAtCorner(control);
         EXPECT_EQ(point.x, 0);
         return point.y % kStripFrameHeight == 0 ? point.y / kStripFrameHeight : -1;
     };
@@ -303,7 +303,7 @@ TEST_F(PresetStrip, EachButtonDrawsTheFrameOfItsStateInWholePixelFrames)
     // The name field draws the editor background under itself.
     const CRect field = control(kPresetNameField)->getViewSize();
     EXPECT_EQ(drawnAtCorner(control(kPresetNameField)),
-              (CodedPoint{static_cast<int>(field.left), static_cast<int>(std::ceil(field.top))}));
+              (Source{static_cast<int>(field.left), static_cast<int>(std::ceil(field.top))}));
 }
 
 // The file buttons run the dialog program found on PATH: a stand-in zenity
