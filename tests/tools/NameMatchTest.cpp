@@ -48,5 +48,23 @@ TEST(NameMatchTest, ReadsOnlyPlainDecimalIndices)
     }
 }
 
+TEST(ParseNumber, TakesWholeFiniteNumbersOnlyAndLeavesTheTargetAloneOtherwise)
+{
+    const struct {
+        const char* text;
+        double number;
+    } numbers[] = {{"0", 0.0}, {"0.5", 0.5}, {"-3", -3.0}, {"1e3", 1000.0}, {"30.", 30.0}};
+    for (const auto& entry : numbers) {
+        double number = -1.0;
+        EXPECT_TRUE(parseNumber(entry.text, number)) << entry.text;
+        EXPECT_EQ(number, entry.number) << entry.text;
+    }
+    for (const char* text : {"", " ", "4 ", "4x", "four", "nan", "inf", "-infinity", "1e400", "4\n"}) {
+        double number = -7.0;
+        EXPECT_FALSE(parseNumber(text, number)) << text;
+        EXPECT_EQ(number, -7.0) << text;
+    }
+}
+
 }  // namespace
 }  // namespace qel

@@ -61,17 +61,6 @@ struct BenchOptions {
 
 int usageError(const std::string& message) { return printUsageError("bench", message); }
 
-bool parseNumber(const std::string& text, double& number)
-{
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    const double value = std::strtod(begin, &end);
-    if (text.empty() || end == begin || *end != '\0' || !std::isfinite(value))
-        return false;
-    number = value;
-    return true;
-}
-
 int parseOptions(const std::vector<std::string>& arguments, BenchOptions& options)
 {
     OptionReader reader(arguments);

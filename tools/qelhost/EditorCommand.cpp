@@ -26,6 +26,7 @@
 #include "tools/qelhost/DistinctFiles.h"
 #include "tools/qelhost/HostOpcodeNames.h"
 #include "tools/qelhost/Messages.h"
+#include "tools/qelhost/NameMatch.h"
 #include "tools/qelhost/OptionReader.h"
 #include "tools/qelhost/PluginHost.h"
 #include "tools/qelhost/RealTimeAudio.h"
@@ -69,22 +70,7 @@ std::atomic<bool> interrupted{false};
 
 void onSignal(int) { interrupted.store(true); }
 
-int usageError(const std::string& message)
-{
-    std::fprintf(stderr, "qelhost: editor: %s (see qelhost editor --help)\n", message.c_str());
-    return kExitUsage;
-}
-
-bool parseNumber(const std::string& text, double& number)
-{
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    const double value = std::strtod(begin, &end);
-    if (text.empty() || end == begin || *end != '\0' || !std::isfinite(value))
-        return false;
-    number = value;
-    return true;
-}
+int usageError(const std::string& message) { return printUsageError("editor", message); }
 
 // -1 when the options were fine, else the exit status. Kept out of line:
 // inlined, g++ 12 warns about a free of a stack object that never happens.

@@ -1,6 +1,8 @@
 #include "tools/qelhost/NameMatch.h"
 
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace qel {
@@ -49,6 +51,17 @@ bool parseIndex(const std::string& text, int64_t& index)
         value = value > (kLargest - digit) / 10 ? kLargest : value * 10 + digit;
     }
     index = value;
+    return true;
+}
+
+bool parseNumber(const std::string& text, double& number)
+{
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    const double value = std::strtod(begin, &end);
+    if (text.empty() || end == begin || *end != '\0' || !std::isfinite(value))
+        return false;
+    number = value;
     return true;
 }
 

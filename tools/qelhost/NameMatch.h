@@ -19,6 +19,10 @@ bool namesMatch(const std::string& name, const std::string& typed);
 // Numbers too large for it read as the largest, which no range admits.
 bool parseIndex(const std::string& text, int64_t& index);
 
+// Whether text is one finite number ("0.5", "-3", "1e3"; leading blanks are
+// skipped, nothing may follow it); the number goes into number.
+bool parseNumber(const std::string& text, double& number);
+
 // text with every control character written as an escape ("\n", "\x1b"),
 // so that whatever a user typed fits into one line of a message.
 std::string printable(const std::string& text);
