@@ -17,10 +17,9 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "ambermill/FirstEdition.h"
 #include "ambermill2/Ambermill.h"
+#include "fuzz/PrivateConfigHome.h"
 #include "host/PluginEntry.h"
 #include "pebblemill/Pebblemill.h"
 #include "presets/CPresetSystemEffect.h"
@@ -35,15 +34,6 @@ constexpr std::size_t kNameLength = 24;
 // Host parameter indices beyond the preset parameters: the settings, the
 // combined channel mode and the spare indices above them.
 constexpr int32_t kExtraIndices = 24;
-
-std::string configHome;
-
-void removeConfigHome()
-{
-    // Nothing is written while fuzzing; the folder is empty.
-    if (!configHome.empty())
-        ::rmdir(configHome.c_str());
-}
 
 intptr_t stubHost(qel::vst::AEffect*, int32_t opcode, int32_t, intptr_t, void*, float)
 {
@@ -179,14 +169,7 @@ intptr_t expectedOutcome(const Bytes& given, const Bytes& before, int32_t unique
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    const char* temporary = std::getenv("TMPDIR");
-    std::string pattern = std::string(temporary != nullptr && temporary[0] == '/' ? temporary : "/tmp") +
-                          "/qel-chunk-fuzz-config-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr)
-        std::abort();
-    configHome = pattern;
-    ::setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
-    std::atexit(removeConfigHome);
+    qel::test::usePrivateConfigHome("qel-chunk-fuzz-config-");
     return 0;
 }
 

@@ -13,8 +13,7 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
+#include "fuzz/PrivateConfigHome.h"
 #include "host/VstAbi.h"
 #include "presets/PresetImage.h"
 #include "presets_files/TestPresetProduct.h"
@@ -23,15 +22,6 @@ namespace {
 
 using qel::PresetImage;
 using Product = qel::test::TestPresetProduct<>;
-
-std::string configHome;
-
-void removeConfigHome()
-{
-    // Nothing is written while fuzzing; the folder is empty.
-    if (!configHome.empty())
-        ::rmdir(configHome.c_str());
-}
 
 Product& productFor(unsigned shapeIndex)
 {
@@ -60,14 +50,7 @@ std::vector<unsigned char> sized(const uint8_t* data, std::size_t size, std::siz
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    const char* temporary = std::getenv("TMPDIR");
-    std::string pattern = std::string(temporary != nullptr && temporary[0] == '/' ? temporary : "/tmp") +
-                          "/qel-fuzz-config-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr)
-        std::abort();
-    configHome = pattern;
-    ::setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
-    std::atexit(removeConfigHome);
+    qel::test::usePrivateConfigHome("qel-fuzz-config-");
     return 0;
 }
 
