@@ -271,58 +271,70 @@ int32_t AmbermillEditor::hoverModeOf(int32_t tag) const
     return 0;
 }
 
-void AmbermillEditor::setParameter(int32_t index, float value)
+// Any thread, the audio thread included: records only, into atomics owned
+// by this object, without a lock, an allocation or a look at the controls.
+void AmbermillEditor::setParameter(int32_t index, float /*value*/)
 {
-    if (frame == nullptr || mainPage == nullptr)
-        return;
+    constexpr auto relaxed = std::memory_order_relaxed;
     if (index == edition.processTag || index == edition.modeTag || index == edition.latencyKnobTag)
-        refreshLatencyReadouts();
-    if (index == edition.stereoTag || index == edition.stereoDrivenA || index == edition.stereoDrivenB) {
+        latencyRefreshAsked.store(true, relaxed);
+    if (index == edition.meterScaleTag) {
+        meterScaleChanged.store(true, relaxed);
+        return;
+    }
+    if (index == edition.toSettingsTag || index == edition.toMainTag) {
+        pageSwitchesAsked.fetch_add(1, relaxed);
+        return;
+    }
+    if (index == edition.lampLeftTag || index == edition.lampRightTag) {
+        lampResetAsked.store(true, relaxed);
+        return;
+    }
+    if (index == edition.hoverTag || index == edition.entryTag || index == edition.latencyClickTag)
+        return;
+    if (index < 0 || index >= kTagCount)
+        return;
+    parametersChanged[static_cast<std::size_t>(index)].store(true, relaxed);
+    if (hoverModeOf(index) != 0)
+        hoverTagAsked.store(index, relaxed);
+}
+
+// Editor thread: shows the engine's current value of a changed parameter.
+void AmbermillEditor::applyParameter(int32_t tag)
+{
+    if (tag == edition.stereoTag || tag == edition.stereoDrivenA || tag == edition.stereoDrivenB) {
         if (CControl* stereo = controlOf(edition.stereoTag)) {
             stereo->setValue(engine.getParameter(edition.stereoTag));
             stereo->setDirty();
         }
         return;
     }
-    if (index == edition.meterScaleTag) {
-        meterScaleChanged = true;
-        return;
-    }
-    if (index == edition.knobModeTag) {
-        if (CControl* knobMode = controlOf(index)) {
+    if (tag == edition.knobModeTag) {
+        const float value = engine.getParameter(tag);
+        if (CControl* knobMode = controlOf(tag)) {
             knobMode->setValue(value);
             knobMode->setDirty();
         }
         AEffGUIEditor::setKnobMode(knobModeFrom(value));
         return;
     }
-    if (index == edition.toSettingsTag || index == edition.toMainTag) {
-        ++pageSwitchesAsked;
-        return;
-    }
-    if (index == edition.lampLeftTag || index == edition.lampRightTag) {
-        lampResetAsked = true;
-        return;
-    }
-    if (index == edition.hoverTag || index == edition.entryTag || index == edition.latencyClickTag)
-        return;
-    if (CControl* control = controlOf(index)) {
-        control->setValue(engine.getParameter(index));
+    if (CControl* control = controlOf(tag)) {
+        control->setValue(engine.getParameter(tag));
         control->setDirty();
     }
-    if (CParamDisplay* readout = readoutOf(index)) {
-        readout->setValue(engine.getDisplayValue(index));
+    if (CParamDisplay* readout = readoutOf(tag)) {
+        readout->setValue(engine.getDisplayValue(tag));
         readout->setDirty();
     }
-    if (hoverModeOf(index) != 0)
-        hoverTagAsked = index;
 }
 
+// The thread that suspends or resumes: records only, like setParameter.
+// Both start the meters again from rest (the engine tells before it marks
+// itself suspended, so its flag cannot choose here).
 void AmbermillEditor::engineReset()
 {
-    refreshLatencyReadouts();
-    if (engine.isSuspended())
-        restMeters();
+    latencyRefreshAsked.store(true, std::memory_order_relaxed);
+    meterRestAsked.store(true, std::memory_order_relaxed);
 }
 
 void AmbermillEditor::refreshLatencyReadouts()
@@ -391,6 +403,13 @@ void AmbermillEditor::showHoverValue(int32_t tag)
 // Editor thread: what setParameter recorded from any thread.
 void AmbermillEditor::applyRecordedChanges()
 {
+    for (int32_t tag = 0; tag < kTagCount; ++tag)
+        if (parametersChanged[static_cast<std::size_t>(tag)].exchange(false, std::memory_order_relaxed))
+            applyParameter(tag);
+    if (latencyRefreshAsked.exchange(false, std::memory_order_relaxed))
+        refreshLatencyReadouts();
+    if (meterRestAsked.exchange(false, std::memory_order_relaxed))
+        restMeters();
     for (int32_t switches = pageSwitchesAsked.exchange(0); switches > 0; --switches)
         switchPage();
     if (meterScaleChanged.exchange(false)) {

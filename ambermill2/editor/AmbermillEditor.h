@@ -6,9 +6,11 @@
 // Threads: open, close, idle and every control event run on the editor
 // thread. The engine calls setParameter (through parameterChanged) and
 // engineReset on whatever thread changed the parameter or switched
-// processing; those paths only write control values and dirty flags, which
-// are atomics, and record what must touch the view tree (page switch, meter
-// scale, lamp reset, hover readout) for the next idle.
+// processing, the audio thread under automation included, and possibly
+// while the editor closes. Those paths never touch a control: they only
+// set lock-free flags held by the editor object itself, which outlives
+// every open and close, and the next idle (editor thread, under the
+// editor's lock) carries them out on the controls that exist then.
 #pragma once
 
 #include <array>
@@ -58,7 +60,7 @@ public:
     void beginEdit(int32_t index) override;
     void endEdit(int32_t index) override;
 
-    // Suspend and resume hooks.
+    // Suspend and resume hooks (editor thread; engineReset asks for them).
     void refreshLatencyReadouts();
     void restMeters();
 
@@ -74,6 +76,7 @@ private:
     float readoutValue(const PanelControl& row);
     void switchPage();
     void applyRecordedChanges();
+    void applyParameter(int32_t tag);
     void updateMetersAndLamps();
     void checkHover();
     void countIdleHover();
@@ -113,6 +116,9 @@ private:
     std::atomic<bool> meterScaleChanged{false};
     std::atomic<bool> lampResetAsked{false};
     std::atomic<int32_t> hoverTagAsked{-1};
+    std::array<std::atomic<bool>, kTagCount> parametersChanged{};
+    std::atomic<bool> latencyRefreshAsked{false};
+    std::atomic<bool> meterRestAsked{false};
 };
 
 // The library's editor factory: builds the Ambermill2 editor for effect.

@@ -11,6 +11,7 @@
 #include <X11/keysym.h>
 #include <dlfcn.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
@@ -346,6 +347,52 @@ TEST_F(AmbermillEditorWindow, MetersFollowProcessedAudio)
         effect->processReplacing(effect, inputs, outputs, kFrames);
     }
     ASSERT_TRUE(test::waitFor([&] { return boxSum(display, editorWindow, 54, 40, 136, 70) != quiet; }));
+}
+
+// The host automates from its own thread (often the audio thread) while the
+// editor opens, idles and closes: the editor records the changes without
+// touching controls that may be going away, and shows them at its idle.
+TEST_F(AmbermillEditorWindow, AutomationFromAnotherThreadWhileTheEditorOpensAndCloses)
+{
+    // The drive knob's picture at its two ends, for the check at the end.
+    const auto driveKnob = [&] { return boxSum(display, editorWindow, 160, 190, 36, 36); };
+    const auto showsDrive = [&](float value) {
+        effect->setParameter(effect, kDrive, value);
+        dispatch(vst::effEditIdle);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return driveKnob();
+    };
+    const unsigned long long driveLow = showsDrive(0.0f);
+    ASSERT_NE(showsDrive(1.0f), driveLow);
+
+    std::atomic<bool> running{true};
+    std::thread automation([&] {
+        for (int step = 0; running.load(); ++step) {
+            const float value = static_cast<float>(step % 101) / 100.0f;
+            for (int32_t index = 0; index < 8; ++index)
+                effect->setParameter(effect, index, value);
+            if (step % 64 == 0) {
+                effect->dispatcher(effect, vst::effMainsChanged, 0, 0, nullptr, 0.0f);
+                effect->dispatcher(effect, vst::effMainsChanged, 0, 1, nullptr, 0.0f);
+            }
+        }
+    });
+    for (int cycle = 0; cycle < 150; ++cycle) {
+        dispatch(vst::effEditClose);
+        EXPECT_EQ(dispatch(vst::effEditOpen, host->parentHandle()), 1);
+        for (int idle = 0; idle < 3; ++idle)
+            dispatch(vst::effEditIdle);
+    }
+    running = false;
+    automation.join();
+    EXPECT_EQ(host->children().size(), 1u);
+    editorWindow = host->children()[0];
+    // Automation from another thread still reaches the knob at the next idle.
+    std::thread([&] { effect->setParameter(effect, kDrive, 0.0f); }).join();
+    EXPECT_TRUE(test::waitFor([&] {
+        dispatch(vst::effEditIdle);
+        return driveKnob() == driveLow;
+    }));
 }
 
 // Open and close many times, two instances side by side sharing the
