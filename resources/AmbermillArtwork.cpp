@@ -131,9 +131,7 @@ void paintMainPanel(Canvas& canvas, const Style& style, const Edition& edition)
 void paintSettingsPanel(Canvas& canvas, const Style& style)
 {
     cairo_t* cr = canvas.cr();
-    paintPlate(canvas, Finish::Painted, style.settingsPlate, 0.03);
-    paintPanelEdges(cr, canvas.width(), canvas.height(), false);
-    paintSettingsNamePlate(cr, style, 110.0, 36.0, 228.0, 98.0);
+    paintSettingsBackground(canvas, style);
 
     auto settingsLabel = [&](const std::string& text, double x, double y, Align align) {
         engraveText(cr, text, x, y, labelStyle(8.0), align, style.settingsInk, style.settingsEdge);

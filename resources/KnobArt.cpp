@@ -1,5 +1,6 @@
 #include "resources/KnobArt.h"
 
+#include "resources/Polar.h"
 #include "resources/Typeface.h"
 
 #include <cmath>
@@ -10,13 +11,6 @@ namespace qel::art {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-// Screen point at angle a (counter-clockwise from +x, y down) and radius r.
-void polar(double cx, double cy, double a, double r, double& x, double& y)
-{
-    x = cx + r * std::cos(a);
-    y = cy - r * std::sin(a);
-}
 
 void softShadow(cairo_t* cr, double cx, double cy, double radius, double reach, double alpha)
 {

@@ -1,6 +1,7 @@
 #include "resources/MeterArt.h"
 
 #include "resources/ButtonArt.h"
+#include "resources/Polar.h"
 #include "resources/Typeface.h"
 
 #include <cmath>
@@ -11,12 +12,6 @@ namespace qel::art {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-void polar(double cx, double cy, double a, double r, double& x, double& y)
-{
-    x = cx + r * std::cos(a);
-    y = cy - r * std::sin(a);
-}
 
 // Backlit face: brightest low in the middle where the lamps sit.
 void paintFace(cairo_t* cr, double w, double h, double glowX, double glowY, const Style& style)

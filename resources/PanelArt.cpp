@@ -172,4 +172,11 @@ void paintSettingsNamePlate(cairo_t* cr, const Style& style, double x, double y,
     cairo_restore(cr);
 }
 
+void paintSettingsBackground(Canvas& canvas, const Style& style)
+{
+    paintPlate(canvas, Finish::Painted, style.settingsPlate, 0.03);
+    paintPanelEdges(canvas.cr(), canvas.width(), canvas.height(), false);
+    paintSettingsNamePlate(canvas.cr(), style, 110.0, 36.0, 228.0, 98.0);
+}
+
 }  // namespace qel::art

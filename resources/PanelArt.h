@@ -37,4 +37,8 @@ void paintPresetStrip(cairo_t* cr, const Style& style, double width, double band
 // The settings page's raised name plate (it is the way back to the panel).
 void paintSettingsNamePlate(cairo_t* cr, const Style& style, double x, double y, double w, double h);
 
+// The settings page's background: the painted plate without screws and the
+// name plate in its place at the top.
+void paintSettingsBackground(Canvas& canvas, const Style& style);
+
 }  // namespace qel::art

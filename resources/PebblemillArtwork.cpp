@@ -88,9 +88,7 @@ void paintMainPanel(Canvas& canvas, const Style& style)
 void paintSettingsPanel(Canvas& canvas, const Style& style)
 {
     cairo_t* cr = canvas.cr();
-    paintPlate(canvas, Finish::Painted, style.settingsPlate, 0.03);
-    paintPanelEdges(cr, canvas.width(), canvas.height(), false);
-    paintSettingsNamePlate(cr, style, 110.0, 36.0, 228.0, 98.0);
+    paintSettingsBackground(canvas, style);
     for (const SettingsKnob& knob : kSettingsKnobs) {
         const KnobPlacement placement = settingsKnobPlacement(knob);
         drawKnobScale(cr, placement.centreX(), placement.centreY(), placement.scale, 51, style.settingsInk,
