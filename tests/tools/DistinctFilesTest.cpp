@@ -124,5 +124,22 @@ TEST_F(DistinctFilesTest, ReadFilesThatMustBeRegularRefuseSpecialFiles)
     }
 }
 
+TEST(FilePlacePaths, SplitAPathIntoItsFolderAndName)
+{
+    const struct {
+        const char* path;
+        const char* folder;
+        const char* name;
+    } cases[] = {
+        {"out.wav", ".", "out.wav"},       {"/out.wav", "/", "out.wav"},
+        {"a/b/out.wav", "a/b", "out.wav"}, {"a/", "a", ""},
+        {"//out.wav", "/", "out.wav"},     {"", ".", ""},
+    };
+    for (const auto& entry : cases) {
+        EXPECT_EQ(folderOf(entry.path), entry.folder) << entry.path;
+        EXPECT_EQ(baseNameOf(entry.path), entry.name) << entry.path;
+    }
+}
+
 }  // namespace
 }  // namespace qel

@@ -5,8 +5,6 @@
 
 namespace qel {
 
-namespace {
-
 std::string folderOf(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
@@ -20,8 +18,6 @@ std::string baseNameOf(const std::string& path)
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
-
-}  // namespace
 
 std::string fileKindName(mode_t mode)
 {

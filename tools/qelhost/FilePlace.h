@@ -37,6 +37,11 @@ private:
     std::string name;  // of a file to come
 };
 
+// The folder a path puts its file into ("." for a bare name, "/" at the
+// root) and the file's own name there, by spelling alone.
+std::string folderOf(const std::string& path);
+std::string baseNameOf(const std::string& path);
+
 // The name of a file type from its st_mode: "a FIFO", "a socket", ...
 std::string fileKindName(mode_t mode);
 

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <vector>
 
+#include "tools/qelhost/FilePlace.h"
+
 namespace qel {
 
 namespace {
@@ -72,20 +74,6 @@ void releaseCleanupSlot(int slot)
 {
     if (slot >= 0 && slot < kCleanupSlots)
         cleanupInUse[slot] = 0;
-}
-
-std::string folderOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string baseNameOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // Holds back the cleanup signals while entries are swapped, so the handler
