@@ -36,6 +36,17 @@ void selectFont(cairo_t* cr, const TextStyle& style)
     cairo_font_options_destroy(options);
 }
 
+// Bytes in the UTF-8 sequence that starts with lead (1 for a stray byte).
+size_t sequenceLength(char lead)
+{
+    const auto byte = static_cast<unsigned char>(lead);
+    if (byte >= 0xf0)
+        return 4;
+    if (byte >= 0xe0)
+        return 3;
+    return byte >= 0xc0 ? 2 : 1;
+}
+
 }  // namespace
 
 bool loadTypefaces(const char* fontDirectory)
@@ -56,14 +67,7 @@ double textWidth(cairo_t* cr, const std::string& text, const TextStyle& style)
     double width = 0.0;
     for (size_t i = 0; i < text.size();) {
         // Step over one UTF-8 sequence at a time.
-        size_t length = 1;
-        const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead >= 0xf0)
-            length = 4;
-        else if (lead >= 0xe0)
-            length = 3;
-        else if (lead >= 0xc0)
-            length = 2;
+        const size_t length = sequenceLength(text[i]);
         cairo_text_extents_t extents;
         cairo_text_extents(cr, text.substr(i, length).c_str(), &extents);
         width += extents.x_advance + style.tracking;
@@ -82,14 +86,7 @@ void drawText(cairo_t* cr, const std::string& text, double x, double y, const Te
         pen = x - width;
     const double baseline = y + capHeight(style) / 2.0;
     for (size_t i = 0; i < text.size();) {
-        size_t length = 1;
-        const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead >= 0xf0)
-            length = 4;
-        else if (lead >= 0xe0)
-            length = 3;
-        else if (lead >= 0xc0)
-            length = 2;
+        const size_t length = sequenceLength(text[i]);
         const std::string letter = text.substr(i, length);
         cairo_text_extents_t extents;
         cairo_text_extents(cr, letter.c_str(), &extents);
