@@ -145,11 +145,7 @@ TEST(ValueEntryInAWindow, DoubleClickTypedValueDragWheelAndControlClick)
     const std::vector<Window> children = host.children();
     ASSERT_EQ(children.size(), 1u);
     Display* display = host.connection();
-    ASSERT_TRUE(waitFor([&] {
-        XWindowAttributes attributes{};
-        XGetWindowAttributes(display, children[0], &attributes);
-        return attributes.map_state == IsViewable;
-    }));
+    ASSERT_TRUE(waitFor([&] { return isViewable(display, children[0]); }));
     EntryEditor& editor = *plugin.entryEditor();
 
     // A double-click on the knob opens the field for its tag. In linear mode

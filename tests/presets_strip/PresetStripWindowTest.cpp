@@ -55,11 +55,7 @@ TEST_F(PresetStripWindow, TheLoopIdlesTheEditorAndAClickStepsThePreset)
     const std::vector<Window> children = host.children();
     ASSERT_EQ(children.size(), 1u);
     Display* display = host.connection();
-    ASSERT_TRUE(waitFor([&] {
-        XWindowAttributes attributes{};
-        XGetWindowAttributes(display, children[0], &attributes);
-        return attributes.map_state == IsViewable;
-    }));
+    ASSERT_TRUE(waitFor([&] { return isViewable(display, children[0]); }));
 
     // No host idle at all: the window's loop runs the editor's idle at 20 Hz
     // or more (a second gives 20; half of that leaves room for a loaded

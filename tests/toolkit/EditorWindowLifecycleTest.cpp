@@ -78,12 +78,6 @@ Window focusOf(Display* display)
     return focused;
 }
 
-bool childViewable(Display* display, Window child)
-{
-    XWindowAttributes attributes{};
-    return XGetWindowAttributes(display, child, &attributes) != 0 && attributes.map_state == IsViewable;
-}
-
 TEST(EditorWindowFocus, GoesBackToTheHostWhenTheEditEndsAndWhenTheEditorCloses)
 {
     QEL_REQUIRE_DISPLAY();
@@ -94,7 +88,7 @@ TEST(EditorWindowFocus, GoesBackToTheHostWhenTheEditEndsAndWhenTheEditorCloses)
     auto session = openOn(host, content);
     ASSERT_NE(session, nullptr);
     const Window child = session->nativeWindow();
-    ASSERT_TRUE(waitFor([&] { return childViewable(display, child); }));
+    ASSERT_TRUE(waitFor([&] { return isViewable(display, child); }));
 
     for (bool closeWhileEditing : {false, true}) {
         XSetInputFocus(display, host.id(), RevertToParent, CurrentTime);
@@ -122,8 +116,8 @@ TEST(EditorWindowFocus, GivesNothingBackThatSomeoneElseTookMeanwhile)
     CountingContent content;
     auto session = openOn(host, content);
     ASSERT_NE(session, nullptr);
-    ASSERT_TRUE(waitFor([&] { return childViewable(display, session->nativeWindow()); }));
-    ASSERT_TRUE(waitFor([&] { return childViewable(display, other.id()); }));
+    ASSERT_TRUE(waitFor([&] { return isViewable(display, session->nativeWindow()); }));
+    ASSERT_TRUE(waitFor([&] { return isViewable(display, other.id()); }));
     session->withLock([](ContentWindow& window) { window.takeKeyboardFocus(); });
     // Our connection's request reaches the server on its own time.
     ASSERT_TRUE(waitFor([&] { return focusOf(display) == session->nativeWindow(); }));

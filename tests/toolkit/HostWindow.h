@@ -36,6 +36,10 @@ private:
     Window window = 0;
 };
 
+// Whether the window is mapped and all its ancestors are: what an editor
+// window must be before synthesised input can reach it.
+bool isViewable(Display* display, Window window);
+
 // Polls `condition` until it holds or `timeout` passes.
 bool waitFor(const std::function<bool()>& condition,
              std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
