@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Pictures of the editors for the README, taken with `qelhost editor
 # --screenshot` while the editor plays the demo mix, at 1x and at 2x
-# (QEL_UI_SCALE=2), into docs/. Uses a private X server when there is no
-# display. Usage: scripts/screenshots.sh [BUILD_DIR]   (default: build)
+# (QEL_UI_SCALE=2), into docs/: each editor's main page, and its settings
+# page, reached by a click on the spot given below (in 1x pixels). Uses a
+# private X server when there is no display.
+# Usage: scripts/screenshots.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,6 +12,8 @@ build=${1:-"$root/build"}
 qelhost="$build/tools/qelhost"
 docs="$root/docs"
 plugins=(ambermill2/QelAmbermill2)
+# Where a click shows each plug-in's settings page (the logo), at 1x.
+declare -A settings_click=([ambermill2/QelAmbermill2]="150 412")
 
 for tool in "$qelhost" "$build/tools/qel_demomix"; do
   if [ ! -x "$tool" ]; then
@@ -43,12 +47,20 @@ mix="$scratch/demo-mix.wav"
 mkdir -p "$docs"
 for plugin in "${plugins[@]}"; do
   name=$(basename "$plugin" | sed 's/^Qel//' | tr 'A-Z' 'a-z')
+  read -r click_x click_y <<<"${settings_click[$plugin]}"
   for scale in 1 2; do
     suffix=$([ "$scale" = 1 ] && echo "" || echo "@${scale}x")
-    # A fresh settings folder: the pictures show the factory state.
-    XDG_CONFIG_HOME="$scratch/settings" QEL_UI_SCALE=$scale \
-      "$qelhost" editor "$build/$plugin.so" --audio "$mix" --after 3000 \
-      --screenshot "$docs/$name-editor$suffix.png"
-    echo "$docs/$name-editor$suffix.png"
+    for page in main settings; do
+      clicks=()
+      if [ "$page" = settings ]; then
+        clicks=(--click "$((click_x * scale)),$((click_y * scale))")
+      fi
+      out="$docs/$name-$page$suffix.png"
+      # A fresh settings folder: the pictures show the factory state.
+      XDG_CONFIG_HOME="$scratch/settings" QEL_UI_SCALE=$scale \
+        "$qelhost" editor "$build/$plugin.so" --audio "$mix" --after 3000 \
+        "${clicks[@]}" --screenshot "$out"
+      echo "$out"
+    done
   done
 done

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "tests/integration/CommandRunner.h"
@@ -92,6 +93,37 @@ TEST(QelhostEditor, ScreenshotOfAToolkitFrame)
     std::remove(png.c_str());
 }
 
+uint32_t pixelOfPng(const std::string& path, int x, int y)
+{
+    cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
+    uint32_t pixel = 0;
+    if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
+        const unsigned char* row = cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image);
+        pixel = reinterpret_cast<const uint32_t*>(row)[x] & 0xffffffu;
+    }
+    cairo_surface_destroy(image);
+    return pixel;
+}
+
+// A click on the Ambermill2 logo before the screenshot shows the settings
+// page: the drive knob's place looks different there.
+TEST(QelhostEditor, ClickBeforeTheScreenshotShowsAnotherPage)
+{
+    QEL_REQUIRE_DISPLAY();
+    setenv("QEL_UI_SCALE", "1", 1);
+    const std::string mainPng = screenshotPath("main");
+    const std::string settingsPng = screenshotPath("settings");
+    CommandResult result = runCommand(
+        {QEL_QELHOST_PROGRAM, "editor", QEL_AMBERMILL2_LIBRARY, "--screenshot", mainPng, "--after", "800"});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    result = runCommand({QEL_QELHOST_PROGRAM, "editor", QEL_AMBERMILL2_LIBRARY, "--click", "150,412",
+                         "--screenshot", settingsPng, "--after", "800"});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_NE(pixelOfPng(mainPng, 178, 208), pixelOfPng(settingsPng, 178, 208));
+    std::remove(mainPng.c_str());
+    std::remove(settingsPng.c_str());
+}
+
 TEST(QelhostEditor, RefusesPluginsWithoutEditorsAndMissingDisplays)
 {
     QEL_REQUIRE_DISPLAY();
@@ -105,6 +137,21 @@ TEST(QelhostEditor, RefusesPluginsWithoutEditorsAndMissingDisplays)
     EXPECT_EQ(result.exitStatus, 2);
     result = runCommand({QEL_QELHOST_PROGRAM, "editor", QEL_DELAY_MODULE, "--idle-hz", "-1"});
     EXPECT_EQ(result.exitStatus, 2);
+    // A click needs a screenshot to come before, and two whole coordinates.
+    const std::string png = screenshotPath("refused");
+    for (const std::vector<std::string>& clickArguments : std::vector<std::vector<std::string>>{
+             {"--click", "1,2"},
+             {"--click", "1", "--screenshot", png},
+             {"--click", "1,", "--screenshot", png},
+             {"--click", "-1,2", "--screenshot", png},
+             {"--click", "1.5,2", "--screenshot", png},
+             {"--click", "x,2", "--screenshot", png}}) {
+        std::vector<std::string> command = {QEL_QELHOST_PROGRAM, "editor", QEL_DELAY_MODULE};
+        command.insert(command.end(), clickArguments.begin(), clickArguments.end());
+        result = runCommand(command);
+        EXPECT_EQ(result.exitStatus, 2) << clickArguments[1];
+    }
+    EXPECT_NE(access(png.c_str(), F_OK), 0);
 }
 
 }  // namespace

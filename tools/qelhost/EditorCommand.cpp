@@ -18,6 +18,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/VstAbi.h"
@@ -53,6 +54,8 @@ constexpr const char* kEditorUsage =
     "  --audio FILE          play FILE in a loop instead of a generated signal\n"
     "  --screenshot FILE.png write what the window shows, then exit\n"
     "  --after MS            wait this long before the screenshot (default 1000)\n"
+    "  --click X,Y           click at X,Y in the window's pixels halfway to the\n"
+    "                        screenshot, e.g. to show another page (repeatable)\n"
     "  --seconds S           exit after S seconds\n"
     "  --trace               print every call the plug-in makes to the host\n";
 
@@ -62,6 +65,7 @@ struct EditorOptions {
     std::string audioPath;
     std::string screenshotPath;
     double screenshotDelayMs = kDefaultScreenshotDelayMs;
+    std::vector<std::pair<int, int>> clicks;
     double seconds = 0.0;
     bool trace = false;
 };
@@ -97,7 +101,8 @@ int usageError(const std::string& message) { return printUsageError("editor", me
         const std::string option = reader.argument().substr(0, reader.argument().find('='));
         if (!(reader.isOption("--idle-hz", value, hasValue) || reader.isOption("--audio", value, hasValue) ||
               reader.isOption("--screenshot", value, hasValue) ||
-              reader.isOption("--after", value, hasValue) || reader.isOption("--seconds", value, hasValue)))
+              reader.isOption("--after", value, hasValue) || reader.isOption("--seconds", value, hasValue) ||
+              reader.isOption("--click", value, hasValue)))
             return usageError("unknown option '" + reader.argument() + "'");
         if (!hasValue)
             return usageError(option + " needs a value");
@@ -115,6 +120,14 @@ int usageError(const std::string& message) { return printUsageError("editor", me
                 return usageError("--after takes milliseconds from 0 to 3600000");
             options.screenshotDelayMs = number;
             afterGiven = true;
+        } else if (option == "--click") {
+            const std::size_t comma = value.find(',');
+            double y = 0.0;
+            if (comma == std::string::npos || !parseNumber(value.substr(0, comma), number) ||
+                !parseNumber(value.substr(comma + 1), y) || number < 0.0 || y < 0.0 || number > 32767.0 ||
+                y > 32767.0 || number != std::floor(number) || y != std::floor(y))
+                return usageError("--click takes X,Y: two whole pixel numbers from 0 to 32767");
+            options.clicks.emplace_back(static_cast<int>(number), static_cast<int>(y));
         } else if (option == "--seconds") {
             if (!parseNumber(value, number) || number <= 0.0 || number > 86400.0)
                 return usageError("--seconds takes a duration above 0 and up to 86400");
@@ -125,6 +138,8 @@ int usageError(const std::string& message) { return printUsageError("editor", me
         return usageError(positional.empty() ? "missing PLUGIN.so" : "too many arguments");
     if (afterGiven && options.screenshotPath.empty())
         return usageError("--after goes with --screenshot");
+    if (!options.clicks.empty() && options.screenshotPath.empty())
+        return usageError("--click goes with --screenshot");
     options.pluginPath = positional[0];
     return -1;
 }
@@ -300,6 +315,9 @@ int runEditorCommand(const std::vector<std::string>& arguments)
     const auto screenshotDue =
         start + std::chrono::duration_cast<Clock::duration>(
                     std::chrono::duration<double, std::milli>(options.screenshotDelayMs));
+    const auto clicksDue = start + std::chrono::duration_cast<Clock::duration>(
+                                       std::chrono::duration<double, std::milli>(options.screenshotDelayMs / 2.0));
+    bool clicked = options.clicks.empty();
     const auto endDue = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
                                     options.seconds > 0.0 ? options.seconds : 0.0));
     int status = kExitSuccess;
@@ -323,6 +341,11 @@ int runEditorCommand(const std::vector<std::string>& arguments)
             nextIdle += std::chrono::duration_cast<Clock::duration>(idlePeriod);
             if (nextIdle < now)
                 nextIdle = now + std::chrono::duration_cast<Clock::duration>(idlePeriod);
+        }
+        if (!clicked && now >= clicksDue) {
+            for (const auto& [x, y] : options.clicks)
+                window->click(x, y);
+            clicked = true;
         }
         if (!options.screenshotPath.empty() && now >= screenshotDue) {
             if (!window->writeScreenshot(options.screenshotPath, error)) {

@@ -27,6 +27,9 @@ public:
     // window.
     bool handleEvents();
     void resize(int width, int height);
+    // A left click at x, y in the window's pixels, synthesised through the
+    // X server so it reaches the editor like a user's.
+    void click(int x, int y);
     // Writes what the window shows (the editor inside it included) as PNG.
     bool writeScreenshot(const std::string& path, std::string& error);
     // X errors seen on our connection since it was opened.

@@ -14,7 +14,7 @@ constexpr qel::Command kCommands[] = {
      "run an audio file through a plug-in, latency compensated", qel::runRenderCommand},
     {"bench", "PLUGIN.so [--preset P] [--set NAME=VALUE]... [--runs N] [--seconds S]",
      "time a plug-in's processing in ns per stereo frame", qel::runBenchCommand},
-    {"editor", "PLUGIN.so [--idle-hz N] [--audio FILE] [--screenshot FILE.png --after MS] [--trace]",
+    {"editor", "PLUGIN.so [--idle-hz N] [--audio FILE] [--screenshot FILE.png --after MS --click X,Y] [--trace]",
      "open a plug-in's editor in a window of its own", qel::runEditorCommand},
 };
 
