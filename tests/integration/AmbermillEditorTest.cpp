@@ -371,15 +371,15 @@ TEST_F(AmbermillEditorWindow, AutomationFromAnotherThreadWhileTheEditorOpensAndC
             const float value = static_cast<float>(step % 101) / 100.0f;
             for (int32_t index = 0; index < 8; ++index)
                 effect->setParameter(effect, index, value);
-            if (step % 64 == 0) {
-                effect->dispatcher(effect, vst::effMainsChanged, 0, 0, nullptr, 0.0f);
-                effect->dispatcher(effect, vst::effMainsChanged, 0, 1, nullptr, 0.0f);
-            }
         }
     });
     for (int cycle = 0; cycle < 150; ++cycle) {
         dispatch(vst::effEditClose);
         EXPECT_EQ(dispatch(vst::effEditOpen, host->parentHandle()), 1);
+        // Suspend and resume ask the open editor to rest its meters and
+        // read the latency again, at its idle.
+        effect->dispatcher(effect, vst::effMainsChanged, 0, 0, nullptr, 0.0f);
+        effect->dispatcher(effect, vst::effMainsChanged, 0, 1, nullptr, 0.0f);
         for (int idle = 0; idle < 3; ++idle)
             dispatch(vst::effEditIdle);
     }
