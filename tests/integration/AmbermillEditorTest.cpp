@@ -9,11 +9,13 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <cairo.h>
 #include <dlfcn.h>
 
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "host/VstAbi.h"
 #include "tests/toolkit/HostWindow.h"
 #include "tests/toolkit/XvfbDisplay.h"
+#include "toolkit/EmbeddedImages.h"
 
 namespace qel::integration {
 namespace {
@@ -347,6 +350,229 @@ TEST_F(AmbermillEditorWindow, MetersFollowProcessedAudio)
         effect->processReplacing(effect, inputs, outputs, kFrames);
     }
     ASSERT_TRUE(test::waitFor([&] { return boxSum(display, editorWindow, 54, 40, 136, 70) != quiet; }));
+}
+
+// One of the library's own bitmaps at 1x, decoded from the PNG it embeds.
+struct PngReader {
+    const unsigned char* bytes;
+    std::size_t size;
+    std::size_t offset = 0;
+};
+
+cairo_status_t readPng(void* closure, unsigned char* data, unsigned int length)
+{
+    auto* reader = static_cast<PngReader*>(closure);
+    if (reader->offset + length > reader->size)
+        return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(data, reader->bytes + reader->offset, length);
+    reader->offset += length;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+
+Surface embeddedBitmap(int resourceNumber)
+{
+    std::size_t count = 0;
+    const VSTGUI::EmbeddedImage* images = VSTGUI::embeddedImages(count);
+    for (std::size_t i = 0; i < count; ++i)
+        if (images[i].resourceNumber == resourceNumber && images[i].scale == 1) {
+            PngReader reader{images[i].pngBytes, images[i].pngSize};
+            return Surface(cairo_image_surface_create_from_png_stream(readPng, &reader), cairo_surface_destroy);
+        }
+    return Surface(nullptr, cairo_surface_destroy);
+}
+
+struct ShownFrame {
+    const char* control;
+    int32_t tag;  // set to `value` first; -1 leaves the control as it opened
+    float value;
+    int resourceNumber;
+    int left, top, width, height;  // the control's rectangle on the page
+    int sourceX, sourceY;          // the frame's corner in the bitmap
+};
+
+// The main page after open: each control's rectangle shows its bitmap's frame
+// for the value it holds. Values sit exactly on a frame so that the rounding
+// of the value to a frame is not what is checked here.
+TEST_F(AmbermillEditorWindow, MainPageShowsEachControlsFrameForItsValue)
+{
+    const ShownFrame frames[] = {
+        // 101 frames of 50 pixels: 0.5 is frame 50.
+        {"knee knob", 5, 0.5f, 19008, 46, 167, 60, 50, 0, 50 * 50},
+        // 101 frames of 93 pixels, ten to a column of 113: 0.25 is frame 25.
+        {"drive knob", kDrive, 0.25f, 19009, 122, 162, 113, 93, 2 * 113, 5 * 93},
+        {"drive knob at the top", kDrive, 1.0f, 19009, 122, 162, 113, 93, 10 * 113, 0},
+        // Two states stacked, on below off.
+        {"process button on", 0, 1.0f, 19014, 42, 398, 36, 40, 0, 40},
+        {"process button off", 0, 0.0f, 19014, 42, 398, 36, 40, 0, 0},
+        // Three positions of 50 pixels.
+        {"meter source switch", 21, 1.0f, 19005, 206, 28, 40, 50, 0, 2 * 50},
+        // With nothing processed a needle rests just past the strip's
+        // start, on frame 2 of 101 frames of 70 pixels.
+        {"left meter at rest", -1, 0.0f, 19003, 54, 40, 136, 70, 0, 2 * 70},
+        {"right meter at rest", -1, 0.0f, 19003, 261, 40, 136, 70, 0, 2 * 70},
+    };
+    for (const ShownFrame& shown : frames) {
+        SCOPED_TRACE(shown.control);
+        Surface bitmap = embeddedBitmap(shown.resourceNumber);
+        ASSERT_NE(bitmap, nullptr);
+        ASSERT_EQ(cairo_surface_status(bitmap.get()), CAIRO_STATUS_SUCCESS);
+        const cairo_format_t format = cairo_image_surface_get_format(bitmap.get());
+        ASSERT_TRUE(format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24) << format;
+        const bool hasAlpha = format == CAIRO_FORMAT_ARGB32;
+        ASSERT_LE(shown.sourceX + shown.width, cairo_image_surface_get_width(bitmap.get()));
+        ASSERT_LE(shown.sourceY + shown.height, cairo_image_surface_get_height(bitmap.get()));
+        if (shown.tag >= 0)
+            effect->setParameter(effect, shown.tag, shown.value);
+        dispatch(vst::effEditIdle);
+
+        const unsigned char* data = cairo_image_surface_get_data(bitmap.get());
+        const int stride = cairo_image_surface_get_stride(bitmap.get());
+        // Pixels the bitmap covers fully (all of an opaque one): the screen
+        // shows exactly them.
+        int opaque = 0, differing = 0;
+        const bool matches = test::waitFor([&] {
+            XImage* image = XGetImage(display, editorWindow, shown.left, shown.top,
+                                      static_cast<unsigned>(shown.width), static_cast<unsigned>(shown.height),
+                                      AllPlanes, ZPixmap);
+            if (image == nullptr)
+                return false;
+            opaque = differing = 0;
+            for (int y = 0; y < shown.height; ++y)
+                for (int x = 0; x < shown.width; ++x) {
+                    uint32_t argb = 0;
+                    std::memcpy(&argb, data + (shown.sourceY + y) * stride + (shown.sourceX + x) * 4, 4);
+                    if (hasAlpha && (argb >> 24) != 0xff)
+                        continue;
+                    ++opaque;
+                    if ((XGetPixel(image, x, y) & 0xffffff) != (argb & 0xffffff))
+                        ++differing;
+                }
+            XDestroyImage(image);
+            return differing == 0;
+        });
+        EXPECT_TRUE(matches) << differing << " of " << opaque << " pixels differ";
+        EXPECT_GT(opaque, shown.width * shown.height / 2);
+    }
+}
+
+// Loud sine blocks through the plug-in, as a host's audio thread would.
+void processLoud(vst::AEffect* effect, int blocks)
+{
+    constexpr int kFrames = 512;
+    std::vector<float> left(kFrames), right(kFrames), outLeft(kFrames), outRight(kFrames);
+    float* inputs[2] = {left.data(), right.data()};
+    float* outputs[2] = {outLeft.data(), outRight.data()};
+    for (int block = 0; block < blocks; ++block) {
+        for (int i = 0; i < kFrames; ++i)
+            left[static_cast<std::size_t>(i)] = right[static_cast<std::size_t>(i)] =
+                0.9f * std::sin(0.0571f * static_cast<float>(block * kFrames + i));
+        effect->processReplacing(effect, inputs, outputs, kFrames);
+    }
+}
+
+// Both meters and their lamps, 54..397 x 40..130.
+unsigned long long meterRowSum(Display* display, Window window) { return boxSum(display, window, 54, 40, 344, 90); }
+
+TEST_F(AmbermillEditorWindow, MetersStandStillOnTheSettingsPageAndFollowAgainOnTheMain)
+{
+    effect->setParameter(effect, 21, 1.0f);  // meters read the output
+    effect->dispatcher(effect, vst::effMainsChanged, 0, 1, nullptr, 0.0f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const unsigned long long resting = meterRowSum(display, editorWindow);
+    const unsigned long mainPixel = pixelOf(display, editorWindow, 178, 208);
+    click(display, 150, 412);
+    ASSERT_TRUE(test::waitFor([&] { return pixelOf(display, editorWindow, 178, 208) != mainPixel; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const unsigned long long settings = meterRowSum(display, editorWindow);
+    for (int round = 0; round < 5; ++round) {
+        processLoud(effect, 40);
+        dispatch(vst::effEditIdle);
+        std::this_thread::sleep_for(std::chrono::milliseconds(120));
+        EXPECT_EQ(meterRowSum(display, editorWindow), settings) << round;
+    }
+    click(display, 220, 80);
+    ASSERT_TRUE(test::waitFor([&] { return pixelOf(display, editorWindow, 178, 208) == mainPixel; }));
+    ASSERT_TRUE(test::waitFor([&] {
+        processLoud(effect, 10);
+        return meterRowSum(display, editorWindow) != resting;
+    }));
+}
+
+TEST_F(AmbermillEditorWindow, ClickOnEitherMeterSwitchesBothScalesWithoutRecording)
+{
+    const auto leftMeter = [&] { return boxSum(display, editorWindow, 54, 40, 136, 70); };
+    const auto rightMeter = [&] { return boxSum(display, editorWindow, 261, 40, 136, 70); };
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    const float firstScale = parameter(25);
+    const unsigned long long firstLeft = leftMeter(), firstRight = rightMeter();
+    callsAfterIdle();
+
+    // The left meter, then the right one: each turns both to the other scale.
+    const int meterX[] = {120, 330};
+    for (int i = 0; i < 2; ++i) {
+        const bool switched = i == 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        click(display, meterX[i], 75);
+        EXPECT_TRUE(test::waitFor([&] { return (parameter(25) != firstScale) == switched; })) << meterX[i];
+        EXPECT_TRUE(test::waitFor([&] {
+            return (leftMeter() != firstLeft) == switched && (rightMeter() != firstRight) == switched;
+        })) << meterX[i];
+        const std::vector<HostCall> seen = callsAfterIdle();
+        EXPECT_TRUE(seen.empty()) << seen.size() << " host calls after a click at x " << meterX[i];
+    }
+}
+
+// A drag down the right side of the drive knob of an editor whose parent
+// lies at `originX`: a linear drag lowers the knob, a circular one turns it
+// clockwise and raises it.
+void dragDownRightOfDrive(Display* display, int originX)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    XTestFakeMotionEvent(display, -1, originX + 222, 208, 0);
+    press(display, 1, true);
+    for (int step = 1; step <= 30; ++step)
+        XTestFakeMotionEvent(display, -1, originX + 222, 208 + step, 0);
+    press(display, 1, false);
+}
+
+TEST_F(AmbermillEditorWindow, KnobModeIsSharedByTheInstancesOfTheLibrary)
+{
+    auto entry = reinterpret_cast<vst::AEffect* (*)(vst::HostCallback)>(dlsym(library, "VSTPluginMain"));
+    vst::AEffect* second = entry(recordingHost);
+    ASSERT_NE(second, nullptr);
+    second->dispatcher(second, vst::effOpen, 0, 0, nullptr, 0.0f);
+    constexpr int kSecondX = 600;
+    {
+        test::HostWindow secondHost(450, 460);
+        XMoveWindow(secondHost.connection(), secondHost.id(), kSecondX, 0);
+        XSync(secondHost.connection(), False);
+        ASSERT_EQ(second->dispatcher(second, vst::effEditOpen, 0, 0, secondHost.parentHandle(), 0.0f), 1);
+        ASSERT_EQ(secondHost.children().size(), 1u);
+        ASSERT_TRUE(test::waitFor([&] { return test::isViewable(display, secondHost.children()[0]); }));
+
+        struct Case {
+            float knobMode;  // set in the first instance
+            bool rises;      // what the drag does in the second
+        };
+        const Case cases[] = {{1.0f, false}, {0.0f, true}, {1.0f, false}};
+        for (const Case& mode : cases) {
+            effect->setParameter(effect, 48, mode.knobMode);
+            dispatch(vst::effEditIdle);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            second->setParameter(second, kDrive, 0.5f);
+            second->dispatcher(second, vst::effEditIdle, 0, 0, nullptr, 0.0f);
+            dragDownRightOfDrive(display, kSecondX);
+            EXPECT_TRUE(test::waitFor([&] { return second->getParameter(second, kDrive) != 0.5f; }));
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            EXPECT_EQ(second->getParameter(second, kDrive) > 0.5f, mode.rises)
+                << "knob mode " << mode.knobMode << ": " << second->getParameter(second, kDrive);
+        }
+        second->dispatcher(second, vst::effEditClose, 0, 0, nullptr, 0.0f);
+    }
+    second->dispatcher(second, vst::effClose, 0, 0, nullptr, 0.0f);
+    takeCalls();
 }
 
 // The host automates from its own thread (often the audio thread) while the
