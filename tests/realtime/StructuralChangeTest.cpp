@@ -5,11 +5,14 @@
 // the output gain at 0 dB, Ambermill's limiter holds every peak within what
 // its attack allows: the envelope covers 95 % of a step over the look-ahead,
 // so a peak may pass full scale by at most 1/0.95 (the brick wall stays off,
-// or it would hide a broken gain). Pebblemill clips before its output gain.
+// or it would hide a broken gain). In FAT mode the limiter works at the
+// doubled rate and the decimating halfband may then lift an edge by its step
+// response's overshoot. Pebblemill clips before its output gain.
 // Under ThreadSanitizer (the concurrency label) this also finds any race
 // between the dispatcher's structural changes and the kernels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "RealtimeHarness.h"
+#include "dsp/HalfbandTaps.h"
 
 namespace qel::test {
 namespace {
@@ -32,6 +36,27 @@ constexpr int64_t kFramesBetweenChanges = 4096;
 // Four times full scale drives every compressor far into limiting.
 constexpr float kInputGain = 4.0f;
 
+// The largest value the decimating halfband's step response reaches.
+double decimatorStepPeak()
+{
+    // Running sum over the symmetric taps from the far end to the centre
+    // and beyond: the outer odd taps first, the centre, then the same taps
+    // mirrored.
+    double sum = 0.0;
+    double peak = 0.0;
+    for (int j = halfbandOddTapCount - 1; j >= 0; --j) {
+        sum += halfbandDecimatorOddTaps[static_cast<std::size_t>(j)];
+        peak = std::max(peak, sum);
+    }
+    sum += halfbandDecimatorCentreTap;
+    peak = std::max(peak, sum);
+    for (int j = 0; j < halfbandOddTapCount; ++j) {
+        sum += halfbandDecimatorOddTaps[static_cast<std::size_t>(j)];
+        peak = std::max(peak, sum);
+    }
+    return peak;
+}
+
 struct BoundedSettings {
     const char* product;
     double outputBound;
@@ -42,7 +67,7 @@ struct BoundedSettings {
 // clang-format off
 const BoundedSettings kBoundedSettings[] = {
     // Process, Mono Stereo, Mix, Ceiling, Output, Brickwall, FAT.
-    {"Ambermill2", 1.0 / 0.95, {{{0, 1.0f}, {2, 1.0f}, {12, 1.0f}, {13, 0.5f}, {14, 0.5f}, {29, 0.0f}, {26, 1.0f}}}},
+    {"Ambermill2", decimatorStepPeak() / 0.95, {{{0, 1.0f}, {2, 1.0f}, {12, 1.0f}, {13, 0.5f}, {14, 0.5f}, {29, 0.0f}, {26, 1.0f}}}},
     // Process, Mono Stereo, Mix, Ceiling, Output, Brickwall.
     {"Ambermill", 1.0 / 0.95, {{{0, 1.0f}, {2, 1.0f}, {12, 1.0f}, {13, 0.5f}, {14, 0.5f}, {34, 0.0f}}}},
     // Process, Stereo-Mono, Output.
