@@ -2,12 +2,12 @@
 
 #include "dsp/FiniteSample.h"
 #include "dsp/HalfbandTaps.h"
+#include "dsp/InstructionSet.h"
 
 #include <immintrin.h>
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -110,20 +110,8 @@ addHalfbandSumsAvx2(const double* history, const std::array<double, halfbandOddT
     return i;
 }
 
-// QEL_FORCE_SSE2=1 in the environment keeps the SSE2 baseline, so tests can run that path on
-// any machine.
-bool chooseAvx2() noexcept
-{
-    const char* force = std::getenv("QEL_FORCE_SSE2");
-    if (force != nullptr && std::strcmp(force, "1") == 0) {
-        return false;
-    }
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
-
 // Decided once when the library loads, so the audio thread only reads a flag.
-const bool useAvx2 = chooseAvx2();
+const bool useAvx2 = activeInstructionSet() == InstructionSet::avx2Fma;
 
 void computeHalfbandSums(const double* history, const std::array<double, halfbandOddTapCount>& oddTaps,
                          double* sums, int count) noexcept
@@ -175,7 +163,7 @@ double* appendToHistory(std::array<double, size>& history, int& end, int reach, 
 
 }  // namespace
 
-const char* Oversampler2x::instructionSet() noexcept { return useAvx2 ? "avx2" : "sse2"; }
+const char* Oversampler2x::instructionSet() noexcept { return instructionSetName(activeInstructionSet()); }
 
 Oversampler2x::Oversampler2x() noexcept { reset(); }
 

@@ -45,7 +45,7 @@ public:
     int latency() const noexcept { return latencySamples; }
 
     // The instruction set the filters run on, chosen when the library loads: "avx2" where the
-    // processor has it, "sse2" otherwise or when QEL_FORCE_SSE2=1 is set. Both give the same
+    // processor has it (with FMA), "sse2" otherwise or when QEL_FORCE_SSE2=1 is set. Both give the same
     // results bit for bit.
     static const char* instructionSet() noexcept;
 
