@@ -1,5 +1,6 @@
 #include "dsp/InstructionSet.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -19,12 +20,27 @@ InstructionSet chooseInstructionSet() noexcept
     return InstructionSet::sse2;
 }
 
-// Initialised while the library loads, before any host thread can call in.
-const InstructionSet loadTimeChoice = chooseInstructionSet();
+// The choice once made; -1 before. Constant-initialised, so it is valid even
+// when another file's load-time initialiser asks first (the order in which
+// files' initialisers run is the linker's). Deciding twice in a race gives
+// the same answer both times, so relaxed order is enough.
+std::atomic<int> choice{-1};
+
+// Decided while the library loads, before any host thread can call in, so
+// the audio thread only ever reads the stored value.
+[[maybe_unused]] const InstructionSet loadTimeChoice = activeInstructionSet();
 
 }  // namespace
 
-InstructionSet activeInstructionSet() noexcept { return loadTimeChoice; }
+InstructionSet activeInstructionSet() noexcept
+{
+    int chosen = choice.load(std::memory_order_relaxed);
+    if (chosen < 0) {
+        chosen = static_cast<int>(chooseInstructionSet());
+        choice.store(chosen, std::memory_order_relaxed);
+    }
+    return static_cast<InstructionSet>(chosen);
+}
 
 const char* instructionSetName(InstructionSet set) noexcept
 {
