@@ -84,7 +84,7 @@ public:
     virtual int32_t getRingSize();
     // Hook for a latency change: called at the end of every resume and by
     // the editor's latency display; nothing to do yet.
-    virtual bool latencyChanged() { return true; }
+    bool latencyChanged() override { return true; }
 
     const EngineControls& controls() const { return engine; }
     const Edition& edition() const { return editionInUse; }

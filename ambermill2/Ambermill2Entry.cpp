@@ -2,7 +2,7 @@
 // edition and its drawn editor.
 #include "ambermill2/Ambermill.h"
 #include "ambermill2/Ambermill2Edition.h"
-#include "ambermill2/editor/AmbermillEditor.h"
+#include "ambermill2/editor/Ambermill2EditorEdition.h"
 #include "host/PluginEntry.h"
 
 namespace qel {

@@ -45,6 +45,9 @@ public:
     virtual int32_t getLatencySamples() = 0;
     // The kernels feed the meters and count overs only while this is set.
     virtual void setEditorOpen(bool open) = 0;
+    // A click on the latency readouts: the engine tells the host its latency
+    // again. Editor thread; an engine without the need answers true.
+    virtual bool latencyChanged() { return true; }
 
     // Reads both meters and takes the over flags, clearing them. Each flag is
     // read and cleared in one step, so an over the audio thread flags while

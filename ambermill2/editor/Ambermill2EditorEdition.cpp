@@ -1,8 +1,11 @@
 // The Ambermill2 editor's pages: every control in creation order, with its
 // place, bitmap and settings, and the roles of its tags.
+#include "ambermill2/editor/Ambermill2EditorEdition.h"
+
 #include <array>
 
-#include "ambermill2/editor/EditorEdition.h"
+#include "ambermill2/Ambermill.h"
+#include "editor/AmbermillEditor.h"
 
 namespace qel {
 namespace {
@@ -172,8 +175,9 @@ constexpr std::array kHoverModes{
     HoverMode{11, 2}, HoverMode{5, 3},  HoverMode{6, 3},  HoverMode{12, 3}, HoverMode{7, 4},
 };
 
+// The meters, both page switches and the lamps.
+constexpr std::array<int32_t, 5> kHoverIgnoredTags{25, 52, 53, 54, 55};
 constexpr std::array<int32_t, 3> kPlainSettingTags{23, 24, 25};
-constexpr std::array<int32_t, 2> kTwoDecimalEntryTags{4, 7};
 
 constexpr EditorEdition kAmbermill2Editor{
     .width = 450,
@@ -184,6 +188,7 @@ constexpr EditorEdition kAmbermill2Editor{
     .mainPage = kMainPage,
     .settingsPage = kSettingsPage,
     .hoverModes = kHoverModes,
+    .hoverIgnoredTags = kHoverIgnoredTags,
     .strip = kAmbermill2PresetStrip,
     .processTag = 0,
     .modeTag = 1,
@@ -194,7 +199,7 @@ constexpr EditorEdition kAmbermill2Editor{
     .meterScaleTag = 25,
     .meterSourceTag = 21,
     .knobModeTag = 48,
-    .fineTuneTag = 24,
+    .knobModeFollowsParameter = true,
     .toSettingsTag = 52,
     .toMainTag = 53,
     .lampLeftTag = 54,
@@ -204,12 +209,17 @@ constexpr EditorEdition kAmbermill2Editor{
     .entryTag = 58,
     .firstPlainTag = 42,
     .plainSettingTags = kPlainSettingTags,
-    .twoDecimalEntryTags = kTwoDecimalEntryTags,
+    .entryBackColour = {236, 237, 220, 255},
     .versionText = "v2.5.1",
 };
 
 }  // namespace
 
 const EditorEdition& ambermill2EditorEdition() { return kAmbermill2Editor; }
+
+void createAmbermill2Editor(Ambermill& effect)
+{
+    new AmbermillEditor(effect, effect, effect.edition().presetStateSubKey, kAmbermill2Editor);
+}
 
 }  // namespace qel

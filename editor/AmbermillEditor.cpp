@@ -1,11 +1,10 @@
-// The Ambermill editor's life: open builds both pages from the edition's
-// tables, idle feeds the meters and the hover readout, and every change
-// travels between the controls, the engine and the host.
-#include "ambermill2/editor/AmbermillEditor.h"
+// The editor's life: open builds both pages from the edition's tables, idle
+// feeds the meters and the hover readout, and every change travels between
+// the controls, the engine and the host.
+#include "editor/AmbermillEditor.h"
 
 #include <cmath>
 
-#include "ambermill2/Ambermill.h"
 #include "controls/CAnimKnob2.h"
 #include "controls/CAnimKnob3.h"
 #include "controls/CBackDisplay.h"
@@ -18,8 +17,11 @@
 #include "controls/CMyOnOffButton.h"
 #include "controls/CMyTextEdit.h"
 #include "controls/CMyVerticalSwitch.h"
+#include "controls/COldVuMeter.h"
 #include "controls/CViewContainerSwitch.h"
 #include "controls/ValueFormatters.h"
+#include "presets/CPresetSystemEffect.h"
+#include "presets/EditorEngine.h"
 #include "toolkit/CAnimKnob.h"
 #include "toolkit/CBitmap.h"
 #include "toolkit/CFrame.h"
@@ -34,13 +36,17 @@ namespace {
 
 const CColor kMainReadoutColour{40, 40, 40, 255};
 const CColor kSettingsReadoutColour{170, 170, 170, 255};
-const CColor kEntryBackColour{236, 237, 220, 255};
 const CColor kEntryTextColour{10, 10, 10, 255};
 // How often the idle looks for the control under the mouse, and how many
 // empty looks blank the readout.
 constexpr int32_t kHoverDivider = 8;
 constexpr int32_t kHoverBlankAfter = 10;
 constexpr float kHoverInitialValue = 15.32f;
+// A needle meter's range, and where it starts: its rest, the lamp dark.
+constexpr float kNeedleMeterMaximum = 2.0f;
+constexpr float kNeedleMeterDefault = 0.0001f;
+constexpr float kNeedleMeterStart = 0.00001f;
+constexpr float kNeedleLampDark = 0.001f;
 
 CParamDisplay::StringConvert formatterOf(ReadoutFormat format)
 {
@@ -58,10 +64,13 @@ CParamDisplay::StringConvert formatterOf(ReadoutFormat format)
 
 int32_t knobModeFrom(float value) { return value < 0.5f ? kCircularMode : kLinearMode; }
 
+CColor colourOf(const EditorColour& colour) { return CColor{colour.red, colour.green, colour.blue, colour.alpha}; }
+
 }  // namespace
 
-AmbermillEditor::AmbermillEditor(Ambermill* owner, const EditorEdition& editorEdition)
-    : CMyPresetSystemEditor(owner, owner->edition().presetStateSubKey, editorEdition.strip), engine(*owner),
+AmbermillEditor::AmbermillEditor(CPresetSystemEffect& owner, EditorEngine& ownerEngine, const char* presetStateSubKey,
+                                 const EditorEdition& editorEdition)
+    : CMyPresetSystemEditor(&owner, presetStateSubKey, editorEdition.strip), effect(owner), engine(ownerEngine),
       edition(editorEdition)
 {
     engine.setEditorOpen(false);
@@ -169,8 +178,8 @@ void AmbermillEditor::addControl(CViewContainer* page, const PanelControl& row, 
     case PanelControlKind::ValueEntryField:
         // Added to the page only while an entry is open.
         entryField = new CMyTextEdit(size, this, row.tag, "", nullptr, 0);
-        entryField->setBackColor(kEntryBackColour);
-        entryField->setFrameColor(kEntryBackColour);
+        entryField->setBackColor(colourOf(edition.entryBackColour));
+        entryField->setFrameColor(colourOf(edition.entryBackColour));
         entryField->setFontColor(kEntryTextColour);
         entryField->setFont(kNormalFont);
         return;
@@ -194,10 +203,31 @@ void AmbermillEditor::addControl(CViewContainer* page, const PanelControl& row, 
         break;
     case PanelControlKind::Meter: {
         auto* meter = new CMovieMeter(size, this, row.tag, row.frames, row.frameHeight, art, bitmap(row.altBitmap),
-                                      origin, engine.controls().meterScale.load());
+                                      origin, meterScale());
         meter->setMin(0.0f);
         meter->setMax(1.44f);
         meters[meters[0] == nullptr ? 0 : 1] = meter;
+        page->addView(meter);
+        return;
+    }
+    case PanelControlKind::NeedleMeter: {
+        if (row.needle == nullptr)
+            return;
+        const NeedleMeterArt& needle = *row.needle;
+        // A missing overlay is an empty bitmap that draws nothing: the meter
+        // is drawn without its glass.
+        CBitmap* glass = needle.glass != nullptr ? new CBitmap(needle.glass) : nullptr;
+        auto* meter = new COldVuMeter(size, this, row.tag, art, glass, CPoint(needle.lampLeft, needle.lampTop),
+                                      CPoint(needle.glassLeft, needle.glassTop), bitmap(needle.lampStrip),
+                                      CPoint(needle.pivotX, needle.pivotY), needle.startRadius, needle.endRadius);
+        if (glass != nullptr)
+            glass->forget();
+        meter->setMin(0.0f);
+        meter->setMax(kNeedleMeterMaximum);
+        meter->setDefaultValue(kNeedleMeterDefault);
+        meter->setLamp(kNeedleLampDark);
+        meter->setValue(kNeedleMeterStart);
+        needleMeters[needleMeters[0] == nullptr ? 0 : 1] = meter;
         page->addView(meter);
         return;
     }
@@ -238,6 +268,7 @@ void AmbermillEditor::close()
     readouts = {};
     meters = {};
     lamps = {};
+    needleMeters = {};
     latencyMsReadout = nullptr;
     latencySamplesReadout = nullptr;
     hoverReadout = nullptr;
@@ -271,11 +302,29 @@ int32_t AmbermillEditor::hoverModeOf(int32_t tag) const
     return 0;
 }
 
+bool AmbermillEditor::isHoverIgnored(int32_t tag) const
+{
+    for (int32_t ignored : edition.hoverIgnoredTags)
+        if (ignored == tag)
+            return true;
+    return false;
+}
+
+// The scale the film-strip meters show: their parameter rounded.
+int32_t AmbermillEditor::meterScale()
+{
+    if (edition.meterScaleTag < 0)
+        return 0;
+    return static_cast<int32_t>(std::trunc(engine.getParameter(edition.meterScaleTag) + 0.5f));
+}
+
 // Any thread, the audio thread included: records only, into atomics owned
 // by this object, without a lock, an allocation or a look at the controls.
 void AmbermillEditor::setParameter(int32_t index, float /*value*/)
 {
     constexpr auto relaxed = std::memory_order_relaxed;
+    if (index < 0)
+        return;
     if (index == edition.processTag || index == edition.modeTag || index == edition.latencyKnobTag)
         latencyRefreshAsked.store(true, relaxed);
     if (index == edition.meterScaleTag) {
@@ -309,7 +358,7 @@ void AmbermillEditor::applyParameter(int32_t tag)
         }
         return;
     }
-    if (tag == edition.knobModeTag) {
+    if (tag == edition.knobModeTag && edition.knobModeFollowsParameter) {
         const float value = engine.getParameter(tag);
         if (CControl* knobMode = controlOf(tag)) {
             knobMode->setValue(value);
@@ -359,6 +408,13 @@ void AmbermillEditor::restMeters()
             meter->setValue(rest);
             meter->setDirty();
         }
+    // A needle meter's lamp keeps what it shows: only a click or a new over
+    // changes it.
+    for (COldVuMeter* meter : needleMeters)
+        if (meter != nullptr) {
+            meter->setValue(rest);
+            meter->setDirty();
+        }
     for (CMovieLED* lamp : lamps)
         if (lamp != nullptr) {
             lamp->setValue(0.0f);
@@ -372,6 +428,11 @@ void AmbermillEditor::resetLamps()
         if (lamp != nullptr) {
             lamp->resetHold();
             lamp->invalid();
+        }
+    for (COldVuMeter* meter : needleMeters)
+        if (meter != nullptr) {
+            meter->resetLamp();
+            meter->invalid();
         }
 }
 
@@ -413,7 +474,7 @@ void AmbermillEditor::applyRecordedChanges()
     for (int32_t switches = pageSwitchesAsked.exchange(0); switches > 0; --switches)
         switchPage();
     if (meterScaleChanged.exchange(false)) {
-        const int32_t scale = engine.controls().meterScale.load();
+        const int32_t scale = meterScale();
         for (CMovieMeter* meter : meters)
             if (meter != nullptr) {
                 meter->setMeterScale(scale);
@@ -457,6 +518,10 @@ void AmbermillEditor::updateMetersAndLamps()
         lamps[0]->setValue(reading.overLeft ? 1.0f : 0.0f);
     if (lamps[1] != nullptr)
         lamps[1]->setValue(reading.overRight ? 1.0f : 0.0f);
+    if (needleMeters[0] != nullptr)
+        needleMeters[0]->setLevelAndLamp(reading.left, reading.overLeft ? 1.0f : 0.0f);
+    if (needleMeters[1] != nullptr)
+        needleMeters[1]->setLevelAndLamp(reading.right, reading.overRight ? 1.0f : 0.0f);
 }
 
 void AmbermillEditor::countIdleHover()
@@ -481,8 +546,7 @@ void AmbermillEditor::checkHover()
         return;
     }
     const int32_t tag = hovered->getTag();
-    if (tag == edition.meterScaleTag || tag == edition.toSettingsTag || tag == edition.toMainTag ||
-        tag == edition.lampLeftTag || tag == edition.lampRightTag) {
+    if (isHoverIgnored(tag)) {
         lastHovered = hovered;
         countIdleHover();
         return;
@@ -519,19 +583,24 @@ void AmbermillEditor::valueChanged(CControl* control)
         engine.latencyChanged();
     } else if (tag == edition.stereoTag) {
         // The host records the two parameters the button drives, not its own.
-        engine.setParameter(tag, control->getValue());
+        effect.setParameter(tag, control->getValue());
         const int32_t driven[2] = {edition.stereoDrivenA, edition.stereoDrivenB};
         for (int32_t index : driven)
             AEffGUIEditor::beginEdit(index);
         for (int32_t index : driven)
-            engine.setParameterAutomated(index, engine.getParameter(index));
+            effect.setParameterAutomated(index, engine.getParameter(index));
         for (int32_t index : driven)
             AEffGUIEditor::endEdit(index);
+    } else if (control->isTypeOf("COldVuMeter")) {
+        // A click on either needle meter darkens both lamps and keeps the
+        // clicked meter's level, unrecorded.
+        resetLamps();
+        effect.setParameter(tag, control->getValue());
     } else if (isPlainTag(tag)) {
-        engine.setParameter(tag, control->getValue());
+        effect.setParameter(tag, control->getValue());
         control->invalid();
     } else {
-        engine.setParameterAutomated(tag, control->getValue());
+        effect.setParameterAutomated(tag, control->getValue());
     }
     applyRecordedChanges();
 }
@@ -572,12 +641,10 @@ void AmbermillEditor::commitValueEntry(int32_t tag, const char* text)
     if (!engine.valueFromEntry(tag, text, &normalised))
         return;
     // Typed values are not recorded as host automation.
-    engine.setParameter(tag, normalised);
+    effect.setParameter(tag, normalised);
     if (mainPage != nullptr)
         mainPage->setDirty();
     applyRecordedChanges();
 }
-
-void createAmbermill2Editor(Ambermill& effect) { new AmbermillEditor(&effect, ambermill2EditorEdition()); }
 
 }  // namespace qel

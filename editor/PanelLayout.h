@@ -17,6 +17,7 @@ enum class PanelControlKind : int32_t {
     PanelKnob,        // CAnimKnob2 (the controls library's mouse behaviour)
     LargeKnob,        // CAnimKnob3, frames in columns
     Meter,            // CMovieMeter with both scale strips
+    NeedleMeter,      // COldVuMeter with its face, glass and over lamp
     HoverCounter,     // CCounter
     ValueEntryField,  // CMyTextEdit, added only while an entry is open
     OverLamp,         // CMovieLED
@@ -40,6 +41,17 @@ enum class ReadoutFormat : int32_t {
     Percent,
 };
 
+// A needle meter's art beyond its face (the row's bitmap), in frame
+// coordinates.
+struct NeedleMeterArt {
+    const char* glass;  // RGBA overlay, loaded by name; may be missing
+    int32_t glassLeft, glassTop;
+    int32_t lampStrip;  // three frames: lit, held, dark
+    int32_t lampLeft, lampTop;
+    int32_t pivotX, pivotY;
+    float startRadius, endRadius;  // where the needle starts and ends
+};
+
 struct PanelControl {
     PanelControlKind kind;
     int32_t tag;  // the parameter shown; a readout's is the parameter it reads, -1 for none
@@ -56,6 +68,7 @@ struct PanelControl {
     ReadoutFormat format = ReadoutFormat::Decibels;
     // A readout's background offset when it is not its own corner (-1: own).
     int32_t backLeft = -1, backTop = -1;
+    const NeedleMeterArt* needle = nullptr;
 };
 
 using PanelTable = std::span<const PanelControl>;

@@ -1,7 +1,8 @@
-// The Ambermill editor: the main page (knobs, buttons, meters, lamps, the
-// hover readout) and the settings page, one attached to the frame at a time,
-// over the preset strip along the bottom. What it builds and which tag does
-// what comes from an EditorEdition.
+// The editor of every product: the main page (knobs, buttons, meters,
+// lamps, the hover readout) and the settings page, one attached to the frame
+// at a time, over the preset strip along the bottom. What it builds and which
+// tag does what comes from an EditorEdition; it reads the engine only
+// through EditorEngine and sets parameters on the effect.
 //
 // Threads: open, close, idle and every control event run on the editor
 // thread. The engine calls setParameter (through parameterChanged) and
@@ -17,7 +18,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "ambermill2/editor/EditorEdition.h"
+#include "editor/EditorEdition.h"
 #include "presets/CMyPresetSystemEditor.h"
 
 namespace VSTGUI {
@@ -29,21 +30,26 @@ class CViewContainer;
 
 namespace qel {
 
-class Ambermill;
 class CCounter;
 class CMovieLED;
 class CMovieMeter;
 class CMyTextEdit;
+class COldVuMeter;
+class CPresetSystemEffect;
+class EditorEngine;
 
 class AmbermillEditor : public CMyPresetSystemEditor {
 public:
-    AmbermillEditor(Ambermill* owner, const EditorEdition& editorEdition);
+    // Registers with effect as its editor; presetStateSubKey is where the
+    // preset strip keeps its stored defaults, memories and folders.
+    AmbermillEditor(CPresetSystemEffect& effect, EditorEngine& engine, const char* presetStateSubKey,
+                    const EditorEdition& editorEdition);
     ~AmbermillEditor() override;
 
     bool open(void* parentWindow) override;
     void close() override;
     void idle() override;
-    // The host cannot choose the knob mode: the settings page does.
+    // The host cannot choose the knob mode: the product's setting does.
     bool setKnobMode(int32_t mode) override;
     // From the engine, any thread, at the end of its every set-parameter.
     void setParameter(int32_t index, float value) override;
@@ -84,10 +90,13 @@ private:
     void resetLamps();
     bool isPlainTag(int32_t tag) const;
     int32_t hoverModeOf(int32_t tag) const;
+    bool isHoverIgnored(int32_t tag) const;
+    int32_t meterScale();
     VSTGUI::CControl* controlOf(int32_t tag) const;
     VSTGUI::CParamDisplay* readoutOf(int32_t tag) const;
 
-    Ambermill& engine;
+    CPresetSystemEffect& effect;
+    EditorEngine& engine;
     const EditorEdition& edition;
 
     // Valid while open.
@@ -99,6 +108,7 @@ private:
     std::array<VSTGUI::CParamDisplay*, kTagCount> readouts{};
     std::array<CMovieMeter*, 2> meters{};
     std::array<CMovieLED*, 2> lamps{};
+    std::array<COldVuMeter*, 2> needleMeters{};
     VSTGUI::CParamDisplay* latencyMsReadout = nullptr;
     VSTGUI::CParamDisplay* latencySamplesReadout = nullptr;
     CCounter* hoverReadout = nullptr;
@@ -120,8 +130,5 @@ private:
     std::atomic<bool> latencyRefreshAsked{false};
     std::atomic<bool> meterRestAsked{false};
 };
-
-// The library's editor factory: builds the Ambermill2 editor for effect.
-void createAmbermill2Editor(Ambermill& effect);
 
 }  // namespace qel
