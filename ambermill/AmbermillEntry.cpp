@@ -10,7 +10,7 @@ namespace {
 
 // The editor this library shows. None is built into it yet: hosts get the
 // window-less preset-system editor.
-constexpr Ambermill::EditorFactory kEditorFactory = nullptr;
+constexpr EditorFactory kEditorFactory = nullptr;
 
 }  // namespace
 

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "ambermill2/Ambermill2Edition.h"
-#include "presets/HeadlessPresetEditor.h"
 
 namespace qel {
 
@@ -75,10 +74,7 @@ Ambermill::Ambermill(vst::HostCallback callback, const Edition& edition, EditorF
 
     // The editor object carries the stored defaults, memories and folders;
     // it registers itself, which sets the has-editor flag.
-    if (editorFactory != nullptr)
-        editorFactory(*this);
-    else
-        new HeadlessPresetEditor(this, editionInUse.presetStateSubKey);
+    createEditor(editorFactory, *this, *this, editionInUse.presetStateSubKey);
     loadStoredDefaults();
     selectPreset(0);
 

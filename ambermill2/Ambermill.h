@@ -25,20 +25,18 @@
 #include "dsp/BiquadFilter.h"
 #include "dsp/Oversampler2x.h"
 #include "presets/CPresetSystemEffect.h"
+#include "presets/EditorFactory.h"
 #include "presets/EditorEngine.h"
 
 namespace qel {
 
 class Ambermill : public CPresetSystemEffect, public EditorEngine {
 public:
-    // Builds the editor object of the plug-in library for the effect, which
-    // registers itself as the effect's editor. The engine never sees the
-    // window toolkit: a library that draws an editor hands its factory in.
-    using EditorFactory = void (*)(Ambermill& effect);
-
     // Ambermill2 without a drawn editor.
     explicit Ambermill(vst::HostCallback hostCallback);
-    // Without an editor factory the editor is window-less.
+    // The editor is what editorFactory builds; without one, or when it builds
+    // nothing, the window-less preset-system editor. The engine never sees
+    // the window toolkit: a library that draws an editor hands its factory in.
     Ambermill(vst::HostCallback hostCallback, const Edition& edition, EditorFactory editorFactory = nullptr);
     // Stores the six settings for the next instance.
     ~Ambermill() override;

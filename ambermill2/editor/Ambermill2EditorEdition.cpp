@@ -4,7 +4,6 @@
 
 #include <array>
 
-#include "ambermill2/Ambermill.h"
 #include "editor/AmbermillEditor.h"
 
 namespace qel {
@@ -217,9 +216,9 @@ constexpr EditorEdition kAmbermill2Editor{
 
 const EditorEdition& ambermill2EditorEdition() { return kAmbermill2Editor; }
 
-void createAmbermill2Editor(Ambermill& effect)
+AEffEditor* createAmbermill2Editor(CPresetSystemEffect& effect, EditorEngine& engine, const char* presetStateSubKey)
 {
-    new AmbermillEditor(effect, effect, effect.edition().presetStateSubKey, kAmbermill2Editor);
+    return new AmbermillEditor(effect, engine, presetStateSubKey, kAmbermill2Editor);
 }
 
 }  // namespace qel

@@ -6,11 +6,13 @@
 
 namespace qel {
 
-class Ambermill;
+class AEffEditor;
+class CPresetSystemEffect;
+class EditorEngine;
 
 const EditorEdition& ambermill2EditorEdition();
 
-// The library's editor factory: builds the Ambermill2 editor for effect.
-void createAmbermill2Editor(Ambermill& effect);
+// The library's EditorFactory: the shared editor in the Ambermill2 edition.
+AEffEditor* createAmbermill2Editor(CPresetSystemEffect& effect, EditorEngine& engine, const char* presetStateSubKey);
 
 }  // namespace qel

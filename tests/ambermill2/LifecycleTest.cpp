@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -202,11 +203,16 @@ public:
 };
 
 RecordingEditor* lastEditorMade = nullptr;
+std::string lastSubKeyGiven;
 
-void makeRecordingEditor(Ambermill& effect)
+AEffEditor* makeRecordingEditor(CPresetSystemEffect& effect, EditorEngine& engine, const char* presetStateSubKey)
 {
-    lastEditorMade = new RecordingEditor(effect, effect, effect.edition().presetStateSubKey);
+    lastSubKeyGiven = presetStateSubKey;
+    lastEditorMade = new RecordingEditor(effect, engine, presetStateSubKey);
+    return lastEditorMade;
 }
+
+AEffEditor* buildNothing(CPresetSystemEffect&, EditorEngine&, const char*) { return nullptr; }
 
 TEST_F(Ambermill2ControlTest, TheEditorComesFromTheFactoryTheEntryPointHandsOver)
 {
@@ -215,6 +221,7 @@ TEST_F(Ambermill2ControlTest, TheEditorComesFromTheFactoryTheEntryPointHandsOver
     ASSERT_NE(lastEditorMade, nullptr);
     EXPECT_EQ(am.getEditor(), lastEditorMade);
     EXPECT_EQ(&lastEditorMade->engine, static_cast<EditorEngine*>(&am));
+    EXPECT_EQ(lastSubKeyGiven, am.edition().presetStateSubKey);
     EXPECT_NE(am.getAeffect()->flags & vst::effFlagsHasEditor, 0);
 
     lastEditorMade->changes.clear();
@@ -235,11 +242,13 @@ TEST_F(Ambermill2ControlTest, TheEditorComesFromTheFactoryTheEntryPointHandsOver
     EXPECT_FALSE(lastEditorMade->engine.takeMeters().overRight);
 }
 
-TEST_F(Ambermill2ControlTest, WithoutAnEditorFactoryTheWindowlessEditorKeepsThePresetState)
+TEST_F(Ambermill2ControlTest, WithoutAnEditorFromTheFactoryTheWindowlessEditorKeepsThePresetState)
 {
-    ProbeAmbermill am(stubHostCallback, ambermill2Edition(), nullptr);
-    ASSERT_NE(dynamic_cast<HeadlessPresetEditor*>(am.getEditor()), nullptr);
-    EXPECT_NE(am.getAeffect()->flags & vst::effFlagsHasEditor, 0);
+    for (EditorFactory factory : {EditorFactory{nullptr}, &buildNothing}) {
+        ProbeAmbermill am(stubHostCallback, ambermill2Edition(), factory);
+        ASSERT_NE(dynamic_cast<HeadlessPresetEditor*>(am.getEditor()), nullptr);
+        EXPECT_NE(am.getAeffect()->flags & vst::effFlagsHasEditor, 0);
+    }
 }
 
 }  // namespace
