@@ -156,8 +156,9 @@ void AmbermillEditor::addControl(CViewContainer* page, const PanelControl& row, 
     switch (row.kind) {
     case PanelControlKind::Readout: {
         auto* readout = new CBackDisplay(size, background);
-        if (row.backLeft >= 0)
-            readout->setBackOffset(CPoint(row.backLeft, row.backTop));
+        // It paints the panel behind its text: from its own place unless
+        // the table says otherwise.
+        readout->setBackOffset(row.backLeft >= 0 ? CPoint(row.backLeft, row.backTop) : CPoint(row.left, row.top));
         readout->setHoriAlign(kCenterText);
         readout->setFont(kNormalFontVerySmall);
         readout->setFontColor(page == mainPage ? kMainReadoutColour : kSettingsReadoutColour);

@@ -38,8 +38,14 @@ constexpr double kDcBlockTwoQ = 1.4142;
 void Pebblemill::setParameter(int32_t index, float value)
 {
     const PebblemillParameterRow& row = pebblemillRow(index);
-    if (row.role == PebblemillRole::Absent)
+    if (row.role == PebblemillRole::Absent) {
+        // Editor-only tags (the page switches) keep nothing here; the editor
+        // acts on them when it hears of them.
+        if (index >= 0)
+            if (EditorNotifications* notifications = getEditorNotifications())
+                notifications->parameterChanged(index, sanitized(value));
         return;
+    }
     const float kept = applyParameter(row, sanitized(value));
     // Into the current preset (and every preset for the session settings),
     // unless a preset is being applied; then to the editor.

@@ -82,6 +82,14 @@ void paintMainPanel(Canvas& canvas, const Style& style)
     drawWell(cr, 150.0, 279.0, 59.0, 21.0, 2.0, rgb(20, 18, 15));
     paintLogoBadge(cr, style, 110.0, 318.0, 168.0, 18.0);
     label(cr, style, "LATENCY", 117.0, 348.0, Align::Right);
+    // A light window behind the two latency readouts (120..165 and
+    // 167..212, rows 343..353): their dark text must read on this finish.
+    drawWell(cr, 118.0, 341.0, 96.0, 14.0, 2.0, rgb(206, 203, 192));
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
+    cairo_set_line_width(cr, 1.0);
+    cairo_move_to(cr, 166.5, 342.0);
+    cairo_line_to(cr, 166.5, 355.0);
+    cairo_stroke(cr);
     paintPresetStrip(cr, style, canvas.width(), 360.0, 374.0, canvas.height());
 }
 

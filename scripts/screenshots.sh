@@ -11,9 +11,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$root/build"}
 qelhost="$build/tools/qelhost"
 docs="$root/docs"
-plugins=(ambermill2/QelAmbermill2)
+plugins=(ambermill2/QelAmbermill2 pebblemill/QelPebblemill)
 # Where a click shows each plug-in's settings page (the logo), at 1x.
-declare -A settings_click=([ambermill2/QelAmbermill2]="150 412")
+declare -A settings_click=([ambermill2/QelAmbermill2]="150 412" [pebblemill/QelPebblemill]="190 327")
 
 for tool in "$qelhost" "$build/tools/qel_demomix"; do
   if [ ! -x "$tool" ]; then
