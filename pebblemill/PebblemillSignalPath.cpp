@@ -15,8 +15,6 @@ constexpr double kMeterFilterRateHz = 44100.0;
 constexpr double kMeterFilterHz = 3.0;
 constexpr double kMeterFilterQ = 0.583;
 
-// The detector reads a hair above the signal's peak.
-constexpr double kDetectorScale = 1.0115795;
 // Added to every detector value: the envelope rests near 0.001 in silence.
 constexpr double kDetectorFloor = 0.0009766;
 
@@ -103,21 +101,21 @@ double PebblemillSignalPath::tilt(ChannelState& channel, double input, double of
                     offset);
 }
 
-double PebblemillSignalPath::slidingPeak(std::array<double, kLargestRingSize>& peak, double detector,
-                                         double offset) const
+double PebblemillSignalPath::slidingPeak(std::array<double, kLargestRingSize>& peak, int32_t writeAt,
+                                         int32_t readAt, double detector, double offset) const
 {
     // Every entry between the read and the write index that is smaller than
     // the new value can never again be the window's maximum: overwrite them
     // walking back. The walk stops at the first entry at least as large, so
     // it is short on real material, but a steadily rising detector walks the
     // whole look-ahead window (up to L + 1 entries) on every sample.
-    peak[static_cast<std::size_t>(write)] = detector;
-    int32_t j = (write - 1) & ringMask;
-    while (j != read && peak[static_cast<std::size_t>(j)] < detector) {
+    peak[static_cast<std::size_t>(writeAt)] = detector;
+    int32_t j = (writeAt - 1) & ringMask;
+    while (j != readAt && peak[static_cast<std::size_t>(j)] < detector) {
         peak[static_cast<std::size_t>(j)] = detector;
         j = (j - 1) & ringMask;
     }
-    double& atRead = peak[static_cast<std::size_t>(read)];
+    double& atRead = peak[static_cast<std::size_t>(readAt)];
     if (atRead < detector)
         atRead = detector;
     const double result = atRead + kDetectorFloor + offset;
@@ -127,9 +125,7 @@ double PebblemillSignalPath::slidingPeak(std::array<double, kLargestRingSize>& p
 
 double PebblemillSignalPath::gainFor(double envelope, const ChainConstants& k)
 {
-    const double level = envelope * k.driveGain;
-    return (k.kneeMode == 0 ? curveLevel<false>(level, k.curve) : curveLevel<true>(level, k.curve)) /
-           envelope;
+    return k.kneeMode == 0 ? gainFor<false>(envelope, k) : gainFor<true>(envelope, k);
 }
 
 void PebblemillSignalPath::run(Kernel kernel, int32_t count, bool averageMonoInput) noexcept
@@ -188,7 +184,7 @@ void PebblemillSignalPath::runMono(int32_t count, bool averageInput, const Chain
         const double input = averageInput ? (inLeft[i] + o + inRight[i]) * 0.5 : inLeft[i] + o;
         const double tilted = tilt(chain, input, o, k);
         chain.main[static_cast<std::size_t>(write)] = tilted;
-        const double peak = slidingPeak(chain.peak, std::fabs(kDetectorScale * tilted), o);
+        const double peak = slidingPeak(chain.peak, write, read, std::fabs(kDetectorScale * tilted), o);
         chain.envelope = envelopeStep(chain.envelope, peak, k.attackCoef, k.releaseCoef);
         const double gain = gainFor(chain.envelope, k);
         chain.wet[static_cast<std::size_t>(read)] =
@@ -204,69 +200,6 @@ void PebblemillSignalPath::runMono(int32_t count, bool averageInput, const Chain
             const double meterOffset = !m.vu && m.source == 0 ? 0.0 : o;
             meterSample(0, input, output, gainView, meterOffset, m);
             meterSample(1, input, output, gainView, meterOffset, m);
-        }
-    }
-}
-
-void PebblemillSignalPath::runStereoUnlinked(int32_t count, const ChainConstants& k, const MeterConstants& m)
-{
-    for (int32_t i = 0; i < count; ++i) {
-        const double o = denormalOffset = -denormalOffset;
-        std::array<double, 2> pre{};
-        std::array<double, 2> gains{};
-        for (std::size_t side = 0; side < 2; ++side) {
-            ChannelState& chain = channels[side];
-            pre[side] = inputWork(static_cast<int>(side))[i] + o;
-            const double tilted = tilt(chain, pre[side], o, k);
-            chain.main[static_cast<std::size_t>(write)] = tilted;
-            const double peak = slidingPeak(chain.peak, std::fabs(kDetectorScale * tilted), o);
-            chain.envelope = envelopeStep(chain.envelope, peak, k.attackCoef, k.releaseCoef);
-            gains[side] = gainFor(chain.envelope, k);
-            chain.wet[static_cast<std::size_t>(read)] =
-                clipped(chain.main[static_cast<std::size_t>(read)] * gains[side]);
-        }
-        advance();
-        for (std::size_t side = 0; side < 2; ++side) {
-            const double output = channels[side].wet[static_cast<std::size_t>(write)] * k.outputGain;
-            outputWork(static_cast<int>(side))[i] = output;
-            if (m.running)
-                meterSample(static_cast<int>(side), pre[side], output,
-                            std::fabs(gains[side]) / k.smallSignalGain, o, m);
-        }
-    }
-}
-
-void PebblemillSignalPath::runStereoLinked(int32_t count, const ChainConstants& k, const MeterConstants& m)
-{
-    ChannelState& left = channels[0];
-    ChannelState& right = channels[1];
-    for (int32_t i = 0; i < count; ++i) {
-        const double o = denormalOffset = -denormalOffset;
-        const double preLeft = inputWork(0)[i] + o;
-        const double preRight = inputWork(1)[i] + o;
-        const double tiltedLeft = tilt(left, preLeft, o, k);
-        const double tiltedRight = tilt(right, preRight, o, k);
-        left.main[static_cast<std::size_t>(write)] = tiltedLeft;
-        right.main[static_cast<std::size_t>(write)] = tiltedRight;
-        // One detector, one envelope and one gain for both channels (the
-        // left channel's), so the stereo image holds under compression.
-        const double detector =
-            std::max(std::fabs(kDetectorScale * tiltedLeft), std::fabs(kDetectorScale * tiltedRight));
-        const double peak = slidingPeak(left.peak, detector, o);
-        left.envelope = envelopeStep(left.envelope, peak, k.attackCoef, k.releaseCoef);
-        const double gain = gainFor(left.envelope, k);
-        left.wet[static_cast<std::size_t>(read)] = clipped(left.main[static_cast<std::size_t>(read)] * gain);
-        right.wet[static_cast<std::size_t>(read)] =
-            clipped(right.main[static_cast<std::size_t>(read)] * gain);
-        advance();
-        const double outLeft = left.wet[static_cast<std::size_t>(write)] * k.outputGain;
-        const double outRight = right.wet[static_cast<std::size_t>(write)] * k.outputGain;
-        outputWork(0)[i] = outLeft;
-        outputWork(1)[i] = outRight;
-        if (m.running) {
-            const double gainView = std::fabs(gain) / k.smallSignalGain;
-            meterSample(0, preLeft, outLeft, gainView, o, m);
-            meterSample(1, preRight, outRight, gainView, o, m);
         }
     }
 }

@@ -136,11 +136,20 @@ private:
     ChainConstants loadChainConstants() const;
     MeterConstants loadMeterConstants() const;
 
+    // The detector reads a hair above the signal's peak.
+    static constexpr double kDetectorScale = 1.0115795;
+
     double tilt(ChannelState& channel, double input, double offset, const ChainConstants& k) const;
-    // Steps 5 to 7 of the detector on one peak ring: the window maximum at
-    // the read index, ready for the envelope.
-    double slidingPeak(std::array<double, kLargestRingSize>& peak, double detector, double offset) const;
+    // Steps 5 to 7 of the detector on one peak ring, whose window runs from
+    // readAt up to writeAt: the window maximum at readAt, ready for the
+    // envelope.
+    double slidingPeak(std::array<double, kLargestRingSize>& peak, int32_t writeAt, int32_t readAt,
+                       double detector, double offset) const;
     static double gainFor(double envelope, const ChainConstants& k);
+    template <bool RoundKnee> static double gainFor(double envelope, const ChainConstants& k)
+    {
+        return curveLevel<RoundKnee>(envelope * k.driveGain, k.curve) / envelope;
+    }
     // One meter and over-run step for a side. gainView is |g| over the
     // small-signal gain, or 1.0 in the pass-through kernel.
     void meterSample(int side, double pre, double post, double gainView, double offset,
@@ -156,6 +165,15 @@ private:
     void runMono(int32_t count, bool averageInput, const ChainConstants& k, const MeterConstants& m);
     void runStereoUnlinked(int32_t count, const ChainConstants& k, const MeterConstants& m);
     void runStereoLinked(int32_t count, const ChainConstants& k, const MeterConstants& m);
+    // The stereo kernels' passes (PebblemillStereoKernels.cpp).
+    struct StereoEntries;
+    void enterStereo(int32_t count, const ChainConstants& k, StereoEntries& entries);
+    template <bool Linked>
+    void detectStereo(ChannelState& chain, int32_t count, const double* const detected[2], double* envelopes,
+                      const ChainConstants& k) const;
+    template <bool Linked, bool RoundKnee>
+    void leaveStereo(int32_t count, const StereoEntries& entries, const double* const envelopes[2],
+                     const ChainConstants& k, const MeterConstants& m);
 
     PebblemillControls& controls;
     std::array<ChannelState, 2> channels{};
