@@ -47,7 +47,7 @@ void Metering::updatePassThrough(double preLeft, double preRight, double postLef
             reference = reference + ((ppmScale - reference) * smoothing + o);
             input = input + ((std::abs(pres[side]) - input) * smoothing + o);
             const double t = (input + 0.001) / (reference * smallSignalGain + 0.001);
-            ppmStep(meter, t, meter.meter > t, o);
+            ppm(meter, t, PpmAttack::Falling, o);
         }
         countOver(meter, posts[side]);
     }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 
 #include "ambermill2/EngineControls.h"
 #include "ambermill2/KernelState.h"
@@ -58,14 +59,15 @@ private:
 
     void countOver(Side& side, double x) const noexcept { countOverRun(side.overRun, x, overThreshold); }
 
-    // PPM step towards t; rising selects the attack coefficient.
-    void ppmStep(Side& side, double t, bool rising, double o) const noexcept
+    void ppm(Side& side, double target, PpmAttack attackWay, double o) const noexcept
     {
-        const double m = side.meter;
-        side.meter = static_cast<float>(m + (t - m) * (rising ? attack : release) + o);
+        side.meter = static_cast<float>(ppmStep(side.meter, target, attack, release, attackWay, o));
     }
 
-    double vuLevel(double x) const noexcept { return (x < 0.0 ? -x : x) * 1.4142136 * 1.096 * vuScale; }
+    void vu(Side& side, double x) const noexcept
+    {
+        side.meter = static_cast<float>(side.filter->processSample(vuLevel(x, vuScale)));
+    }
 
     void gainReduction(Side& side, double gain, double o) const noexcept
     {
@@ -75,8 +77,7 @@ private:
             side.meter =
                 v < 0.01 ? 1.0f : static_cast<float>(side.filter->processSample(v / smallSignalGain));
         } else {
-            const double t = magnitude * ceilingGain / smallSignalGain;
-            ppmStep(side, t, side.meter > t, o);
+            ppm(side, magnitude * ceilingGain / smallSignalGain, PpmAttack::Falling, o);
         }
     }
 
@@ -84,25 +85,22 @@ private:
     {
         switch (mode) {
         case Mode::VuPre:
-            side.meter = static_cast<float>(side.filter->processSample(vuLevel(sample.pre)));
+            vu(side, sample.pre);
             countOver(side, sample.pre);
             break;
         case Mode::VuPost:
-            side.meter = static_cast<float>(side.filter->processSample(vuLevel(sample.post)));
+            vu(side, sample.post);
             countOver(side, sample.post);
             break;
-        case Mode::PpmPre: {
-            const double t = (sample.pre < 0.0 ? -sample.pre : sample.pre) * ppmScale;
-            ppmStep(side, t, side.meter < t, 0.0);
+        case Mode::PpmPre:
+            // The input view takes no offset.
+            ppm(side, std::fabs(sample.pre) * ppmScale, PpmAttack::Rising, 0.0);
             countOver(side, sample.pre);
             break;
-        }
-        case Mode::PpmPost: {
-            const double t = (sample.post < 0.0 ? -sample.post : sample.post) * ppmScale;
-            ppmStep(side, t, side.meter < t, o);
+        case Mode::PpmPost:
+            ppm(side, std::fabs(sample.post) * ppmScale, PpmAttack::Rising, o);
             countOver(side, sample.post);
             break;
-        }
         case Mode::VuGainRed:
         case Mode::PpmGainRed:
             gainReduction(side, sample.gain, o);

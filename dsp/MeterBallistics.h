@@ -1,6 +1,7 @@
-// The meter ballistics both engines' editors show: the PPM's attack and
-// return coefficients and reading scale, and the run of consecutive samples
-// at or above full scale that becomes an over. Each engine keeps its meter
+// The meter ballistics both engines' editors show: the VU meter's input
+// level, the PPM's attack and return coefficients, reading scale and step,
+// and the run of consecutive samples at or above full scale that becomes an
+// over. Each engine keeps its meter
 // values in its own precision (Ambermill rounds them to float on every
 // sample), so the run counter's type is a parameter. The coefficients on
 // any thread, the steps on the audio thread.
@@ -30,6 +31,28 @@ inline double ppmReturnCoefficient(double returnMs, double rateHz)
 inline double ppmReadingScale(double attackToReturnRatio)
 {
     return std::pow(10.0, 0.19 * std::pow(attackToReturnRatio, 0.6));
+}
+
+// What the VU meter's low-pass is fed for a sample: its magnitude read as
+// the VU level of a sine (sqrt 2, calibrated by 1.096), times the reference.
+inline double vuLevel(double sample, double vuScale) noexcept
+{
+    return std::fabs(sample) * 1.4142136 * 1.096 * vuScale;
+}
+
+// Which way of its target the PPM moves with the attack coefficient: a level
+// reading rises with it; a gain-reduction reading (1 at no reduction) falls
+// with it, so growing reduction shows as fast as a peak.
+enum class PpmAttack { Rising, Falling };
+
+// One PPM sample: the reading moves towards target by the attack or the
+// return coefficient, then takes the denormal offset. Both engines keep the
+// result in their own precision.
+inline double ppmStep(double reading, double target, double attack, double release, PpmAttack attackWay,
+                      double offset) noexcept
+{
+    const bool attacking = attackWay == PpmAttack::Rising ? reading < target : reading > target;
+    return reading + (target - reading) * (attacking ? attack : release) + offset;
 }
 
 // One sample of an over run: a sample at or beyond full scale lengthens the

@@ -9,13 +9,6 @@
 
 namespace qel {
 
-namespace {
-
-// A sine's peak read as its VU level (sqrt 2), with the meter's calibration.
-constexpr double kVuCalibration = 1.4142136 * 1.096;
-
-}  // namespace
-
 void PebblemillSignalPath::resetMeters()
 {
     const double rest = controls.meterSource == 1 ? 1.0 : 0.0;
@@ -64,21 +57,13 @@ void PebblemillSignalPath::meterSample(int side, double pre, double post, double
 {
     double& meter = meterValues[static_cast<std::size_t>(side)];
     if (m.vu) {
-        double level;
-        if (m.source == 0)
-            level = std::fabs(pre) * kVuCalibration * m.vuScale;
-        else if (m.source == 1)
-            level = gainView;
-        else
-            level = std::fabs(post) * kVuCalibration * m.vuScale;
+        const double level = m.source == 1 ? gainView : vuLevel(m.source == 0 ? pre : post, m.vuScale);
         meter = meterFilters[static_cast<std::size_t>(side)].processSample(level);
     } else if (m.source == 1) {
-        // Gain reduction falls fast (the attack) and recovers slowly.
-        const double target = gainView;
-        meter += (target - meter) * (meter > target ? m.ppmAttack : m.ppmRelease) + offset;
+        meter = ppmStep(meter, gainView, m.ppmAttack, m.ppmRelease, PpmAttack::Falling, offset);
     } else {
         const double target = m.ppmScale * std::fabs(m.source == 0 ? pre : post);
-        meter += (target - meter) * (meter < target ? m.ppmAttack : m.ppmRelease) + offset;
+        meter = ppmStep(meter, target, m.ppmAttack, m.ppmRelease, PpmAttack::Rising, offset);
     }
 
     countOverRun(overRuns[static_cast<std::size_t>(side)], m.source == 0 ? pre : post, m.overThreshold);
