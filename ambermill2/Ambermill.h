@@ -25,8 +25,8 @@
 #include "dsp/BiquadFilter.h"
 #include "dsp/Oversampler2x.h"
 #include "presets/CPresetSystemEffect.h"
-#include "presets/EditorFactory.h"
 #include "presets/EditorEngine.h"
+#include "presets/EditorFactory.h"
 
 namespace qel {
 

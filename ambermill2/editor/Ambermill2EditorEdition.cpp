@@ -216,7 +216,8 @@ constexpr EditorEdition kAmbermill2Editor{
 
 const EditorEdition& ambermill2EditorEdition() { return kAmbermill2Editor; }
 
-AEffEditor* createAmbermill2Editor(CPresetSystemEffect& effect, EditorEngine& engine, const char* presetStateSubKey)
+AEffEditor* createAmbermill2Editor(CPresetSystemEffect& effect, EditorEngine& engine,
+                                   const char* presetStateSubKey)
 {
     return new AmbermillEditor(effect, engine, presetStateSubKey, kAmbermill2Editor);
 }

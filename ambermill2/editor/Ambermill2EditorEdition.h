@@ -13,6 +13,7 @@ class EditorEngine;
 const EditorEdition& ambermill2EditorEdition();
 
 // The library's EditorFactory: the shared editor in the Ambermill2 edition.
-AEffEditor* createAmbermill2Editor(CPresetSystemEffect& effect, EditorEngine& engine, const char* presetStateSubKey);
+AEffEditor* createAmbermill2Editor(CPresetSystemEffect& effect, EditorEngine& engine,
+                                   const char* presetStateSubKey);
 
 }  // namespace qel

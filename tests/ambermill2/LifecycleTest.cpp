@@ -205,7 +205,8 @@ public:
 RecordingEditor* lastEditorMade = nullptr;
 std::string lastSubKeyGiven;
 
-AEffEditor* makeRecordingEditor(CPresetSystemEffect& effect, EditorEngine& engine, const char* presetStateSubKey)
+AEffEditor* makeRecordingEditor(CPresetSystemEffect& effect, EditorEngine& engine,
+                                const char* presetStateSubKey)
 {
     lastSubKeyGiven = presetStateSubKey;
     lastEditorMade = new RecordingEditor(effect, engine, presetStateSubKey);

@@ -47,7 +47,8 @@ TEST(MeterBallisticsTest, PpmStepAttacksTheWayItsViewMoves)
     };
     // clang-format on
     for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ(ppmStep(c.reading, c.target, c.attack, c.release, c.way, c.offset), c.expected) << c.name;
+        EXPECT_DOUBLE_EQ(ppmStep(c.reading, c.target, c.attack, c.release, c.way, c.offset), c.expected)
+            << c.name;
 }
 
 TEST(MeterBallisticsTest, VuLevelOfAFullScaleSineAveragesNearItsReference)
