@@ -5,9 +5,12 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <cairo.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -215,6 +218,58 @@ TEST(EditorWindow, DrawsAtTheScaleFactor)
     XGetWindowAttributes(host.connection(), session->nativeWindow(), &attributes);
     EXPECT_EQ(attributes.width, 400);
     EXPECT_EQ(attributes.height, 200);
+}
+
+// A content that, once asked, also draws a box it never invalidated, red, in
+// each pass: a view that became dirty after the pass chose what to expose.
+class LateChangeContent : public CountingContent {
+public:
+    static constexpr VSTGUI::window::ContentRect kLateBox{120.0, 50.0, 160.0, 90.0};
+    std::atomic<bool> changeLate{false};
+
+    std::vector<VSTGUI::window::ContentRect> drawPending(cairo_surface_t* image, double scale) override
+    {
+        std::vector<VSTGUI::window::ContentRect> drawn = CountingContent::drawPending(image, scale);
+        if (changeLate.exchange(false)) {
+            cairo_t* context = cairo_create(image);
+            cairo_scale(context, scale, scale);
+            cairo_rectangle(context, kLateBox.left, kLateBox.top, kLateBox.right - kLateBox.left,
+                            kLateBox.bottom - kLateBox.top);
+            cairo_set_source_rgb(context, 1.0, 0.0, 0.0);
+            cairo_fill(context);
+            cairo_destroy(context);
+            drawn.push_back(kLateBox);
+        }
+        return drawn;
+    }
+};
+
+unsigned long windowPixel(Display* display, Window window, int x, int y)
+{
+    XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return 0;
+    const unsigned long pixel = XGetPixel(image, 0, 0) & 0xffffff;
+    XDestroyImage(image);
+    return pixel;
+}
+
+TEST(EditorWindow, ShowsEveryAreaTheContentDrewNotOnlyTheExposedOne)
+{
+    QEL_REQUIRE_DISPLAY();
+    HostWindow host;
+    LateChangeContent content;
+    // Every pass exposes the animated box at the top left only.
+    content.animate = true;
+    auto session = openOn(host, content);
+    ASSERT_NE(session, nullptr);
+    Display* display = host.connection();
+    const Window window = session->nativeWindow();
+    ASSERT_TRUE(waitFor([&] { return content.pendingDraws > 3; }));
+    ASSERT_NE(windowPixel(display, window, 140, 70), 0xff0000ul);
+    content.changeLate = true;
+    EXPECT_TRUE(waitFor([&] { return windowPixel(display, window, 140, 70) == 0xff0000ul; }, 2000ms))
+        << std::hex << windowPixel(display, window, 140, 70);
 }
 
 }  // namespace

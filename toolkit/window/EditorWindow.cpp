@@ -198,7 +198,13 @@ void EditorWindow::invalidate(const ContentRect& area)
     const PixelBox box = toPixels(area);
     if (box.left >= box.right || box.top >= box.bottom)
         return;
-    // pugl merges these into one expose within the current pass.
+    postRedisplay(box);
+}
+
+void EditorWindow::postRedisplay(const PixelBox& box)
+{
+    // pugl merges these into one expose: of the current pass while it runs
+    // the idle, else of the next.
     puglPostRedisplayRect(view, PuglRect{static_cast<PuglCoord>(box.left), static_cast<PuglCoord>(box.top),
                                          static_cast<PuglSpan>(box.right - box.left),
                                          static_cast<PuglSpan>(box.bottom - box.top)});
@@ -236,6 +242,17 @@ void EditorWindow::paint(const PixelBox& exposed)
     cairo_set_source_surface(windowContext, image, 0, 0);
     cairo_paint(windowContext);
     ++paints;
+
+    // pugl copies only the exposed box to the screen. A view that became
+    // dirty after this pass chose that box (a change made by the idle after
+    // the frame looked for dirty views, or a value set from another thread)
+    // was drawn into the image all the same and no longer counts as dirty,
+    // so nothing else would ever show it: the next pass shows its box.
+    shown.pop_back();
+    for (const PixelBox& box : shown)
+        if (box.left < exposed.left || box.top < exposed.top || box.right > exposed.right ||
+            box.bottom > exposed.bottom)
+            postRedisplay(box);
 }
 
 PointerState EditorWindow::pointerAt(double x, double y, uint32_t modifiers) const

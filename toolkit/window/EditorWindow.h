@@ -64,6 +64,7 @@ private:
     // `event` is a PuglEvent, kept out of this header.
     void handle(const void* event);
     void paint(const PixelBox& exposed);
+    void postRedisplay(const PixelBox& box);
     void replaceImage(int pixelWidth, int pixelHeight);
     PixelBox toPixels(const ContentRect& area) const;
     PointerState pointerAt(double x, double y, uint32_t modifiers) const;
