@@ -15,6 +15,15 @@
 #include "ambermill2/RingIndices.h"
 #include "ambermill2/SlidingMaximum.h"
 #include "ambermill2/StereoSample.h"
+#include "dsp/BiquadQuad.h"
+#include "dsp/FourLanes.h"
+#include "dsp/InstructionSet.h"
+
+#if defined(__GNUC__) && !defined(__clang__)
+// The lane helpers take and return FourLanes by value; they are always
+// inlined into the kernel loops, so no 256-bit value crosses a call.
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
 
 namespace qel {
 
@@ -244,13 +253,127 @@ inline StereoSample leaveStereo(const StereoChains& chains, const KernelCoeffici
 // The louder of the two channels' magnitudes.
 inline double louder(StereoSample value) noexcept { return std::max(std::abs(value[0]), std::abs(value[1])); }
 
+// The three band detectors of one chain side by side, low, mid and high in
+// lanes 0 to 2: the fast sections in one BiquadQuad, the slow sections in
+// another, the envelopes in FourLanes. Lane 3 repeats the high band's
+// detector and is never stored.
+template <class Lanes> struct BandDetectorLanes {
+    using Of = FourLanes<Lanes>;
+    Lanes envelope;
+    BiquadQuad<Lanes> fast;
+    BiquadQuad<Lanes> slow;
+
+    [[gnu::always_inline]] BandDetectorLanes(KernelContext& context, int channel)
+        : envelope(Of::of(envelopeOf(context, channel, 0), envelopeOf(context, channel, 1),
+                          envelopeOf(context, channel, 2), envelopeOf(context, channel, 2))),
+          fast(fastOf(context, channel, 0), fastOf(context, channel, 1), fastOf(context, channel, 2),
+               fastOf(context, channel, 2)),
+          slow(slowOf(context, channel, 0), slowOf(context, channel, 1), slowOf(context, channel, 2),
+               slowOf(context, channel, 2))
+    {
+    }
+    [[gnu::always_inline]] void storeTo(KernelContext& context, int channel) const
+    {
+        for (int band = 0; band < kBandCount; ++band)
+            context.state.envelopes[slotOf(channel, band)] = Of::lane(envelope, band);
+        fast.storeTo(fastOf(context, channel, 0), fastOf(context, channel, 1), fastOf(context, channel, 2));
+        slow.storeTo(slowOf(context, channel, 0), slowOf(context, channel, 1), slowOf(context, channel, 2));
+    }
+
+    static std::size_t slotOf(int channel, int band)
+    {
+        return static_cast<std::size_t>(BandDetectors::firstSlot(channel) + band);
+    }
+    static double envelopeOf(const KernelContext& context, int channel, int band)
+    {
+        return context.state.envelopes[slotOf(channel, band)];
+    }
+    static BiquadFilter& fastOf(KernelContext& context, int channel, int band)
+    {
+        return context.detectors[static_cast<std::size_t>(kBandDetectors[channel][band].fast)];
+    }
+    static BiquadFilter& slowOf(KernelContext& context, int channel, int band)
+    {
+        return context.detectors[static_cast<std::size_t>(kBandDetectors[channel][band].slow)];
+    }
+};
+
+// An automatic-release shape and the band coefficients, one band per lane.
+template <class Lanes> struct BandLaneCoefficients {
+    using Of = FourLanes<Lanes>;
+    Lanes ratioScale, shapeGain, shapeFloor, multiplier;
+    Lanes attackCoef, releaseCoefs;
+    Lanes driveGain, satInverses, curveInputScale, satGains;
+    Lanes kneeFactor, kneeShape, hardShare;
+    Lanes one, two, tiny, floor;
+
+    [[gnu::always_inline]] BandLaneCoefficients(const KernelCoefficients& c, const AutoReleaseShape (&shapes)[3])
+        : ratioScale(Of::of(shapes[0].ratioScale, shapes[1].ratioScale, shapes[2].ratioScale, shapes[2].ratioScale)),
+          shapeGain(Of::of(shapes[0].gain, shapes[1].gain, shapes[2].gain, shapes[2].gain)),
+          shapeFloor(Of::of(shapes[0].floor, shapes[1].floor, shapes[2].floor, shapes[2].floor)),
+          multiplier(Of::of(shapes[0].multiplier, shapes[1].multiplier, shapes[2].multiplier, shapes[2].multiplier)),
+          attackCoef(Of::splat(c.attackCoef)),
+          releaseCoefs(Of::of(c.bandReleaseCoefs[0], c.bandReleaseCoefs[1], c.bandReleaseCoefs[2],
+                              c.bandReleaseCoefs[2])),
+          driveGain(Of::splat(c.driveGain)),
+          satInverses(Of::of(c.satInverses[0], c.satInverses[1], c.satInverses[2], c.satInverses[2])),
+          curveInputScale(Of::splat(c.curveInputScale)),
+          satGains(Of::of(c.satGains[0], c.satGains[1], c.satGains[2], c.satGains[2])),
+          kneeFactor(Of::splat(c.curve.kneeFactor)), kneeShape(Of::splat(c.curve.kneeShape)),
+          hardShare(Of::splat(c.curve.hardShare)), one(Of::splat(1.0)), two(Of::splat(2.0)),
+          tiny(Of::splat(1e-6)), floor(Of::splat(kEnvelopeFloor))
+    {
+    }
+};
+
+// detectorEnvelopeStep of the three bands at once, lane by lane in the
+// same order of operations.
+template <bool AutoRelease, class Lanes>
+[[gnu::always_inline]] inline Lanes bandEnvelopeLanes(BandDetectorLanes<Lanes>& detectors, Lanes windowPeak,
+                                                      const BandLaneCoefficients<Lanes>& k) noexcept
+{
+    using Of = FourLanes<Lanes>;
+    [[maybe_unused]] const Lanes fast = detectors.fast.processSample(windowPeak);
+    [[maybe_unused]] const Lanes slow = detectors.slow.processSample(windowPeak);
+    Lanes release = k.releaseCoefs;
+    if constexpr (AutoRelease) {
+        const Lanes ratio = k.ratioScale * fast / (slow + k.tiny);
+        release = k.releaseCoefs * (k.shapeGain * ratio / (ratio + k.one) + k.shapeFloor) * k.multiplier;
+    }
+    const Lanes e = detectors.envelope;
+    const Lanes coefficient = Of::greaterPick(windowPeak, e, k.attackCoef, release);
+    const Lanes next = e + (windowPeak - e) * coefficient;
+    detectors.envelope = Of::greaterPick(next, k.floor, next, k.floor);
+    return detectors.envelope;
+}
+
+// bandCurveGain of the three bands at once.
+template <bool RoundKnee, class Lanes>
+[[gnu::always_inline]] inline Lanes bandCurveGainLanes(Lanes e, const BandLaneCoefficients<Lanes>& k) noexcept
+{
+    const Lanes h = e * k.driveGain * k.satInverses * k.curveInputScale;
+    Lanes level;
+    if constexpr (RoundKnee) {
+        const Lanes bent = laneMin(k.kneeFactor * h / (h + k.kneeFactor - k.one), k.one);
+        level = k.two * bent - bent * bent;
+    } else {
+        const Lanes hard = laneMin(h, k.one);
+        const Lanes soft = k.two * hard - hard * hard;
+        level = soft * k.kneeShape + hard * k.hardShare;
+    }
+    return level * k.satGains / e;
+}
+
 struct MultiBandLoops {
     template <ChannelLink Link, bool AutoRelease, bool RoundKnee, bool BrickWall>
     static void run(KernelContext& context) noexcept
     {
-        if constexpr (Link == ChannelLink::Linked)
-            runLinked<AutoRelease, RoundKnee, BrickWall>(context);
-        else
+        if constexpr (Link == ChannelLink::Linked) {
+            if (activeInstructionSet() == InstructionSet::avx2Fma)
+                runLinkedWide<AutoRelease, RoundKnee, BrickWall>(context);
+            else
+                runLinked<false, AutoRelease, RoundKnee, BrickWall>(context);
+        } else
             runIndependent<Link == ChannelLink::Mono, AutoRelease, RoundKnee, BrickWall>(context);
     }
 
@@ -461,8 +584,83 @@ struct MultiBandLoops {
     // window and envelope; the wet rings and outputs. Every value is
     // computed as in a single pass, and every ring entry is read after the
     // same writes a single pass would have made.
+    // The band detectors of one chain and their gains, over the call: the
+    // three bands side by side in the lanes of one register (AVX2), each
+    // band's window, envelope and curve as in a single pass.
+    template <class Lanes, bool AutoRelease, bool RoundKnee>
+    [[gnu::always_inline]] static void bandGainsInLanes(KernelContext& context, PeakWindow* windows,
+                                                        const AutoReleaseShape (&shapes)[kBandCount],
+                                                        const double (&bandPeaks)[kBandCount][kMaxKernelSamples],
+                                                        double (&bandGains)[kMaxKernelSamples][4],
+                                                        double (&meterGains)[kMaxKernelSamples],
+                                                        double offsetBefore) noexcept
+    {
+        using Of = FourLanes<Lanes>;
+        const KernelCoefficients& c = context.coefficients;
+        BandDetectorLanes<Lanes> detectors(context, 0);
+        const BandLaneCoefficients<Lanes> k(c, shapes);
+        PeakWindow& low = windows[0];
+        PeakWindow& mid = windows[1];
+        PeakWindow& high = windows[2];
+        double offset = offsetBefore;
+        for (int i = 0; i < context.count; ++i) {
+            offset = -offset;
+            low.push(bandPeaks[0][i]);
+            mid.push(bandPeaks[1][i]);
+            high.push(bandPeaks[2][i]);
+            const double highPeak = high.take(offset);
+            const Lanes windowPeaks = Of::of(low.take(offset), mid.take(offset), highPeak, highPeak);
+            const Lanes e = bandEnvelopeLanes<AutoRelease>(detectors, windowPeaks, k);
+            const Lanes g = bandCurveGainLanes<RoundKnee>(e, k);
+            __builtin_memcpy(bandGains[i], &g, sizeof g);
+            meterGains[i] = std::min(std::min(Of::lane(g, 0), Of::lane(g, 1)), Of::lane(g, 2));
+        }
+        for (int band = 0; band < kBandCount; ++band)
+            windows[band].store();
+        detectors.storeTo(context, 0);
+    }
+
+    // The same one band after another, each with only its window and
+    // detector in registers (the SSE2 baseline, where four lanes take two
+    // registers and the band detectors' pairs of sections fill them better).
+    template <bool AutoRelease, bool RoundKnee>
+    static void bandGainsOneByOne(KernelContext& context, PeakWindow* windows,
+                                  const AutoReleaseShape (&shapes)[kBandCount],
+                                  const double (&bandPeaks)[kBandCount][kMaxKernelSamples],
+                                  double (&bandGains)[kMaxKernelSamples][4],
+                                  double (&meterGains)[kMaxKernelSamples], double offsetBefore) noexcept
+    {
+        const KernelCoefficients& c = context.coefficients;
+        BandDetectors bandDetectors(context, 0);
+        for (int band = 0; band < kBandCount; ++band) {
+            PeakWindow& window = windows[band];
+            Detector& detector = bandDetectors.bands[band];
+            double offset = offsetBefore;
+            for (int i = 0; i < context.count; ++i) {
+                offset = -offset;
+                window.push(bandPeaks[band][i]);
+                const double windowPeak = window.take(offset);
+                const double e = bandEnvelope<AutoRelease>(detector, band, shapes[band], windowPeak, c);
+                const double g = bandCurveGain<RoundKnee>(e, band, c);
+                bandGains[i][band] = g;
+                meterGains[i] = band == 0 ? g : std::min(meterGains[i], g);
+            }
+        }
+        for (int band = 0; band < kBandCount; ++band)
+            windows[band].store();
+        bandDetectors.storeTo(context);
+    }
+
+    // The linked kernel with its band detectors in 256-bit lanes, on
+    // processors that have AVX2 (chosen at load).
     template <bool AutoRelease, bool RoundKnee, bool BrickWall>
-    static void runLinked(KernelContext& context) noexcept
+    __attribute__((target("avx2"))) static void runLinkedWide(KernelContext& context) noexcept
+    {
+        runLinked<true, AutoRelease, RoundKnee, BrickWall>(context);
+    }
+
+    template <bool Wide, bool AutoRelease, bool RoundKnee, bool BrickWall>
+    [[gnu::always_inline]] static void runLinked(KernelContext& context) noexcept
     {
         const KernelCoefficients c = context.coefficients;
         KernelState& state = context.state;
@@ -506,44 +704,28 @@ struct MultiBandLoops {
             chains.storeTo(state);
         }
 
-        // The band envelopes after each sample.
-        double bandEnvelopes[kBandCount][kMaxKernelSamples];
+        // The band gains after each sample (low, mid, high), and the smallest
+        // of them for the meters.
+        double bandGains[kMaxKernelSamples][4];
+        double meterGains[kMaxKernelSamples];
         {
-            BandDetectors bandDetectors(context, 0);
             // The high band here never slows down quite as far as the others.
             const AutoReleaseShape shapes[kBandCount] = {kBandRelease, kBandRelease, kLinkedHighBandRelease};
-            // The bands share nothing, so each runs through the call on its
-            // own, with only its window and detector in registers.
-            for (int band = 0; band < kBandCount; ++band) {
-                PeakWindow& window = windows[band];
-                Detector& detector = bandDetectors.bands[band];
-                double offset = offsetBefore;
-                for (int i = 0; i < count; ++i) {
-                    offset = -offset;
-                    window.push(bandPeaks[band][i]);
-                    const double windowPeak = window.take(offset);
-                    bandEnvelopes[band][i] =
-                        bandEnvelope<AutoRelease>(detector, band, shapes[band], windowPeak, c);
-                }
-            }
-            for (int band = 0; band < kBandCount; ++band)
-                windows[band].store();
-            bandDetectors.storeTo(context);
+            if constexpr (Wide)
+                bandGainsInLanes<WideLanes, AutoRelease, RoundKnee>(context, windows, shapes, bandPeaks,
+                                                                    bandGains, meterGains, offsetBefore);
+            else
+                bandGainsOneByOne<AutoRelease, RoundKnee>(context, windows, shapes, bandPeaks, bandGains,
+                                                          meterGains, offsetBefore);
         }
 
-        // The compressed band sums, and the smallest band gain for the meters.
+        // The compressed band sums.
         StereoSample sums[kMaxKernelSamples];
-        double meterGains[kMaxKernelSamples];
         for (int i = 0; i < count; ++i) {
             StereoSample sum = stereoSample(0.0, 0.0);
-            double smallestGain = 0.0;
-            for (int band = 0; band < kBandCount; ++band) {
-                const double g = bandCurveGain<RoundKnee>(bandEnvelopes[band][i], band, c);
-                sum += delayed[band][i] * g;
-                smallestGain = band == 0 ? g : std::min(smallestGain, g);
-            }
+            for (int band = 0; band < kBandCount; ++band)
+                sum += delayed[band][i] * bandGains[i][band];
             sums[i] = sum;
-            meterGains[i] = smallestGain;
         }
 
         // The sums through their look-ahead ring and the second stage.

@@ -55,8 +55,9 @@ public:
     static constexpr double initialOffset = 1e-13;
 
 private:
-    // Steps two sections at once; it copies their state in and out.
+    // Step two or four sections at once; they copy their state in and out.
     friend class BiquadPair;
+    template <class Lanes> friend class BiquadQuad;
 
     double sampleRate;
     double frequency;
