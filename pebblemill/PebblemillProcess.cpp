@@ -3,9 +3,10 @@
 // thread; nothing here allocates, locks or calls the system.
 #include "pebblemill/Pebblemill.h"
 
-#include <algorithm>
+#include <emmintrin.h>
 
-#include "dsp/FiniteSample.h"
+#include <algorithm>
+#include <limits>
 
 namespace qel {
 
@@ -16,11 +17,41 @@ namespace {
 constexpr double kLargestInput = 1e12;
 
 // What enters the recursions: a NaN or infinite sample would stay in them
-// until the next reset, so it counts as silence.
-double admitted(double sample)
+// until the next reset, so it counts as silence. Two samples at a time:
+// finiteOrZero, then the hold at kLargestInput (min and max with the
+// limit first keep the plain comparisons' answers).
+__m128d admitted(__m128d samples)
 {
-    const double finite = finiteOrZero(sample);
-    return finite < -kLargestInput ? -kLargestInput : (finite > kLargestInput ? kLargestInput : finite);
+    const __m128d magnitude = _mm_andnot_pd(_mm_set1_pd(-0.0), samples);
+    const __m128d finite =
+        _mm_and_pd(samples, _mm_cmple_pd(magnitude, _mm_set1_pd(std::numeric_limits<double>::max())));
+    return _mm_max_pd(_mm_set1_pd(-kLargestInput), _mm_min_pd(_mm_set1_pd(kLargestInput), finite));
+}
+
+__m128d twoSamples(const float* samples)
+{
+    return _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(samples))));
+}
+
+__m128d twoSamples(const double* samples) { return _mm_loadu_pd(samples); }
+
+__m128d oneSample(const float* samples) { return _mm_set_sd(static_cast<double>(*samples)); }
+
+__m128d oneSample(const double* samples) { return _mm_load_sd(samples); }
+
+// count samples from the host's buffer through the gate into a work
+// buffer; silence for a missing buffer.
+template <typename Sample> void admitInto(double* work, const Sample* samples, int32_t count)
+{
+    if (samples == nullptr) {
+        std::fill_n(work, count, 0.0);
+        return;
+    }
+    int32_t i = 0;
+    for (; i + 2 <= count; i += 2)
+        _mm_storeu_pd(work + i, admitted(twoSamples(samples + i)));
+    if (i < count)
+        _mm_store_sd(work + i, admitted(oneSample(samples + i)));
 }
 
 }  // namespace
@@ -51,10 +82,8 @@ void Pebblemill::processBlock(Sample** inputs, Sample** outputs, int32_t sampleF
         // hand the same buffers in and out.
         double* workLeft = signalPath.inputWork(0);
         double* workRight = signalPath.inputWork(1);
-        for (int32_t i = 0; i < count; ++i) {
-            workLeft[i] = inLeft != nullptr ? admitted(static_cast<double>(inLeft[start + i])) : 0.0;
-            workRight[i] = inRight != nullptr ? admitted(static_cast<double>(inRight[start + i])) : 0.0;
-        }
+        admitInto(workLeft, inLeft != nullptr ? inLeft + start : nullptr, count);
+        admitInto(workRight, inRight != nullptr ? inRight + start : nullptr, count);
 
         Kernel kernel = Kernel::StereoUnlinked;
         if (controls.processOn == 0)

@@ -15,8 +15,6 @@ constexpr double kMeterFilterRateHz = 44100.0;
 constexpr double kMeterFilterHz = 3.0;
 constexpr double kMeterFilterQ = 0.583;
 
-// Added to every detector value: the envelope rests near 0.001 in silence.
-constexpr double kDetectorFloor = 0.0009766;
 
 double clipped(double value) { return value < -1.0 ? -1.0 : (value > 1.0 ? 1.0 : value); }
 
@@ -99,28 +97,6 @@ double PebblemillSignalPath::tilt(ChannelState& channel, double input, double of
     const double y = dcBlockStep(channel.dcBlock, k.dcBlock, input, offset);
     return tiltStep(channel.tilt, k.lowSplit, k.highSplit, k.lowAdjustGain - 1.0, k.highAdjustGain - 1.0, y,
                     offset);
-}
-
-double PebblemillSignalPath::slidingPeak(std::array<double, kLargestRingSize>& peak, int32_t writeAt,
-                                         int32_t readAt, double detector, double offset) const
-{
-    // Every entry between the read and the write index that is smaller than
-    // the new value can never again be the window's maximum: overwrite them
-    // walking back. The walk stops at the first entry at least as large, so
-    // it is short on real material, but a steadily rising detector walks the
-    // whole look-ahead window (up to L + 1 entries) on every sample.
-    peak[static_cast<std::size_t>(writeAt)] = detector;
-    int32_t j = (writeAt - 1) & ringMask;
-    while (j != readAt && peak[static_cast<std::size_t>(j)] < detector) {
-        peak[static_cast<std::size_t>(j)] = detector;
-        j = (j - 1) & ringMask;
-    }
-    double& atRead = peak[static_cast<std::size_t>(readAt)];
-    if (atRead < detector)
-        atRead = detector;
-    const double result = atRead + kDetectorFloor + offset;
-    atRead = 0.0;
-    return result;
 }
 
 double PebblemillSignalPath::gainFor(double envelope, const ChainConstants& k)

@@ -140,11 +140,34 @@ private:
     static constexpr double kDetectorScale = 1.0115795;
 
     double tilt(ChannelState& channel, double input, double offset, const ChainConstants& k) const;
+    // Added to every detector value: the envelope rests near 0.001 in silence.
+    static constexpr double kDetectorFloor = 0.0009766;
+
     // Steps 5 to 7 of the detector on one peak ring, whose window runs from
     // readAt up to writeAt: the window maximum at readAt, ready for the
-    // envelope.
-    double slidingPeak(std::array<double, kLargestRingSize>& peak, int32_t writeAt, int32_t readAt,
-                       double detector, double offset) const;
+    // envelope. Inline: the kernels call it on every sample.
+    [[gnu::always_inline]] double slidingPeak(std::array<double, kLargestRingSize>& peak, int32_t writeAt,
+                                              int32_t readAt, double detector, double offset) const
+    {
+        // Every entry between the read and the write index that is smaller
+        // than the new value can never again be the window's maximum:
+        // overwrite them walking back. The walk stops at the first entry at
+        // least as large, so it is short on real material, but a steadily
+        // rising detector walks the whole look-ahead window (up to L + 1
+        // entries) on every sample.
+        peak[static_cast<std::size_t>(writeAt)] = detector;
+        int32_t j = (writeAt - 1) & ringMask;
+        while (j != readAt && peak[static_cast<std::size_t>(j)] < detector) {
+            peak[static_cast<std::size_t>(j)] = detector;
+            j = (j - 1) & ringMask;
+        }
+        double& atRead = peak[static_cast<std::size_t>(readAt)];
+        if (atRead < detector)
+            atRead = detector;
+        const double result = atRead + kDetectorFloor + offset;
+        atRead = 0.0;
+        return result;
+    }
     static double gainFor(double envelope, const ChainConstants& k);
     template <bool RoundKnee> static double gainFor(double envelope, const ChainConstants& k)
     {
