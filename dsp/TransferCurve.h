@@ -5,7 +5,7 @@
 // is a rounded curve whose sharpness the knee factor sets.
 //
 // The kernels run the curve in double precision. The helpers the controls
-// use (knee factor, inverse) take the precision as a parameter: each product
+// use (knee factor, small-signal gain, inverse) take the precision as a parameter: each product
 // states once which it computes its control values in. Pure functions; the
 // kernels call them on the audio thread, the controls on any thread.
 #pragma once
@@ -53,6 +53,33 @@ template <bool RoundKnee> inline double curveLevel(double h, const CurveShape& s
         const double soft = 2.0 * hard - hard * hard;
         return soft * shape.kneeShape + hard * shape.hardShare;
     }
+}
+
+// The small-signal gain: the curve's secant slope from 0 to a tiny probe
+// level stands for its slope at 0, the gain a quiet signal gets.
+inline constexpr double kSmallSignalProbe = 0.000001;
+// What the small-signal gain reads as once the probe already saturates.
+inline constexpr double kSaturatedSmallSignalGain = 1000000.0;
+
+// The curve's small-signal gain when the envelope is scaled by inputScale
+// before the curve (1 where a product does not scale it): the curve's level
+// at inputScale times the probe, divided by the probe. Unknown knee modes
+// answer 0.
+template <class Real>
+inline Real transferCurveSmallSignalGain(int32_t kneeMode, Real kneeShape, Real inputScale)
+{
+    const Real probe = Real(kSmallSignalProbe);
+    const Real k = kneeShape;
+    const Real s = inputScale * probe;
+    if (kneeMode == 0)
+        return s < Real(1) ? (Real(1) - k) * s / probe + k * (Real(2) * s - s * s) / probe
+                           : Real(kSaturatedSmallSignalGain);
+    if (kneeMode == 1) {
+        const Real a = curveKneeFactor(k);
+        const Real z = a * s / (s + a - Real(1));
+        return z < Real(1) ? (Real(2) * z - z * z) / probe : Real(kSaturatedSmallSignalGain);
+    }
+    return Real(0);
 }
 
 // The input level at which the curve gives x, for x < 1; x itself from 1

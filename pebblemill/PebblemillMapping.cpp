@@ -188,16 +188,11 @@ void Pebblemill::updateTimeConstants()
 
 void Pebblemill::updateSmallSignalGain()
 {
-    const double drive = controls.driveGain;
-    const double shape = controls.kneeShape;
-    if (controls.kneeMode == 0) {
-        controls.smallSignalGain = drive * (1.0 - shape + 1.999999 * shape);
-        return;
-    }
-    // The curve's slope at a tiny level (1e-6) stands for its slope at 0.
-    const double a = curveKneeFactor(shape);
-    const double h = a * 1e-6 / (a - 1.0 + 1e-6);
-    controls.smallSignalGain = h < 1.0 ? drive * (2.0 * h - h * h) / 1e-6 : drive * 1e6;
+    // Pebblemill does not scale the envelope before its curve.
+    constexpr double kInputScale = 1.0;
+    controls.smallSignalGain =
+        controls.driveGain *
+        transferCurveSmallSignalGain<double>(controls.kneeMode, controls.kneeShape.load(), kInputScale);
 }
 
 void Pebblemill::designFilters()

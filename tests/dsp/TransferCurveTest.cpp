@@ -1,6 +1,7 @@
 // The transfer curve's properties: it rises with its input, never passes
 // full scale and reaches it with zero slope; knee mode 0 without softness is
-// the hard clip; the inverse undoes the curve in either precision.
+// the hard clip; the small-signal gain is the curve's slope at 0 of the
+// scaled envelope; the inverse undoes the curve in either precision.
 #include "dsp/TransferCurve.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,32 @@ TEST(TransferCurveTest, InverseUndoesTheRoundedCurveInBothPrecisions)
     expectInverseUndoesTheRoundCurve<double>();
     EXPECT_DOUBLE_EQ(curveKneeFactor(0.0), 42.0);
     EXPECT_DOUBLE_EQ(curveKneeFactor(1.0), 1.4);
+}
+
+TEST(TransferCurveTest, SmallSignalGainIsTheSlopeAtZeroOfTheScaledEnvelope)
+{
+    // The slope from a far smaller level than the probe, for reference.
+    auto slopeAtZero = [](int32_t kneeMode, double kneeShape, double inputScale) {
+        constexpr double tiny = 1e-10;
+        const CurveShape shape = CurveShape::of(kneeShape);
+        const double h = tiny * inputScale;
+        return (kneeMode == 1 ? curveLevel<true>(h, shape) : curveLevel<false>(h, shape)) / tiny;
+    };
+    for (int32_t kneeMode : {0, 1})
+        for (double kneeShape : {0.0, 0.3, 1.0})
+            for (double inputScale : {1.0, 0.5, 4.0}) {
+                const double reference = slopeAtZero(kneeMode, kneeShape, inputScale);
+                EXPECT_NEAR(transferCurveSmallSignalGain(kneeMode, kneeShape, inputScale), reference,
+                            1e-4 * reference)
+                    << kneeMode << ' ' << kneeShape << ' ' << inputScale;
+                EXPECT_NEAR(transferCurveSmallSignalGain<float>(kneeMode, static_cast<float>(kneeShape),
+                                                                static_cast<float>(inputScale)),
+                            reference, 1e-3 * reference);
+            }
+    // A scale that saturates the curve at the probe, and an unknown mode.
+    EXPECT_EQ(transferCurveSmallSignalGain(0, 0.5, 2e6), kSaturatedSmallSignalGain);
+    EXPECT_EQ(transferCurveSmallSignalGain(1, 0.5, 2e6), kSaturatedSmallSignalGain);
+    EXPECT_EQ(transferCurveSmallSignalGain(2, 0.5, 1.0), 0.0);
 }
 
 }  // namespace
