@@ -2,168 +2,17 @@
 // dlopen, its editor opened in a parent window of the test's own on a
 // private X server, driven with synthesised X input, and what the host hears
 // recorded from its callback.
-// gtest first: Xlib's macros (None, Bool, Status) break its headers.
-#include <gtest/gtest.h>
-
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
-#include <cairo.h>
-#include <dlfcn.h>
+#include "tests/integration/EditorWindowFixture.h"
 
 #include <atomic>
-#include <cmath>
-#include <cstdlib>
-#include <cstring>
-#include <mutex>
-#include <thread>
-#include <vector>
-
-#include "host/VstAbi.h"
-#include "tests/toolkit/HostWindow.h"
-#include "tests/toolkit/XvfbDisplay.h"
-#include "toolkit/EmbeddedImages.h"
 
 namespace qel::integration {
 namespace {
 
-struct HostCall {
-    int32_t opcode;
-    int32_t index;
-};
-
-std::mutex callsLock;
-std::vector<HostCall> calls;
-
-intptr_t recordingHost(vst::AEffect*, int32_t opcode, int32_t index, intptr_t, void*, float)
-{
-    if (opcode == vst::audioMasterBeginEdit || opcode == vst::audioMasterAutomate ||
-        opcode == vst::audioMasterEndEdit) {
-        std::lock_guard<std::mutex> guard(callsLock);
-        calls.push_back({opcode, index});
-    }
-    return opcode == vst::audioMasterVersion ? vst::kVstVersion : 0;
-}
-
-std::vector<HostCall> takeCalls()
-{
-    std::lock_guard<std::mutex> guard(callsLock);
-    std::vector<HostCall> taken;
-    taken.swap(calls);
-    return taken;
-}
-
-std::vector<int32_t> indicesOf(const std::vector<HostCall>& seen, int32_t opcode)
-{
-    std::vector<int32_t> indices;
-    for (const HostCall& call : seen)
-        if (call.opcode == opcode)
-            indices.push_back(call.index);
-    return indices;
-}
-
-void press(Display* display, unsigned int button, bool down)
-{
-    XTestFakeButtonEvent(display, button, down ? True : False, 0);
-    XSync(display, False);
-}
-
-void click(Display* display, int x, int y)
-{
-    XTestFakeMotionEvent(display, -1, x, y, 0);
-    press(display, 1, true);
-    press(display, 1, false);
-}
-
-void tap(Display* display, KeySym symbol)
-{
-    XTestFakeKeyEvent(display, XKeysymToKeycode(display, symbol), True, 0);
-    XTestFakeKeyEvent(display, XKeysymToKeycode(display, symbol), False, 0);
-    XSync(display, False);
-}
-
-unsigned long pixelOf(Display* display, Window window, int x, int y)
-{
-    XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
-    if (image == nullptr)
-        return 0;
-    const unsigned long pixel = XGetPixel(image, 0, 0) & 0xffffff;
-    XDestroyImage(image);
-    return pixel;
-}
-
-// A checksum of the window's pixels in a box, to see whether it changed.
-unsigned long long boxSum(Display* display, Window window, int x, int y, int width, int height)
-{
-    XImage* image = XGetImage(display, window, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height),
-                              AllPlanes, ZPixmap);
-    if (image == nullptr)
-        return 0;
-    unsigned long long sum = 0;
-    for (int row = 0; row < height; ++row)
-        for (int column = 0; column < width; ++column)
-            sum = sum * 1099511628211ull + (XGetPixel(image, column, row) & 0xffffff);
-    XDestroyImage(image);
-    return sum;
-}
-
 // The plug-in loaded and its editor open at 1x in a 450 x 460 parent.
-class AmbermillEditorWindow : public ::testing::Test {
+class AmbermillEditorWindow : public EditorWindowFixture {
 protected:
-    void SetUp() override
-    {
-        QEL_REQUIRE_DISPLAY();
-        setenv("QEL_UI_SCALE", "1", 1);
-        library = dlopen(QEL_AMBERMILL2_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(library, nullptr) << dlerror();
-        auto entry = reinterpret_cast<vst::AEffect* (*)(vst::HostCallback)>(dlsym(library, "VSTPluginMain"));
-        ASSERT_NE(entry, nullptr);
-        effect = entry(recordingHost);
-        ASSERT_NE(effect, nullptr);
-        dispatch(vst::effOpen);
-        host = std::make_unique<test::HostWindow>(450, 460);
-        ASSERT_TRUE(host->valid());
-        ASSERT_EQ(dispatch(vst::effEditOpen, host->parentHandle()), 1);
-        const std::vector<Window> children = host->children();
-        ASSERT_EQ(children.size(), 1u);
-        editorWindow = children[0];
-        display = host->connection();
-        ASSERT_TRUE(test::waitFor([&] {
-            XWindowAttributes attributes{};
-            XGetWindowAttributes(display, editorWindow, &attributes);
-            return attributes.map_state == IsViewable;
-        }));
-        takeCalls();
-    }
-    void TearDown() override
-    {
-        if (effect != nullptr) {
-            dispatch(vst::effEditClose);
-            dispatch(vst::effClose);
-        }
-        host.reset();
-        if (library != nullptr)
-            dlclose(library);
-        EXPECT_EQ(test::HostWindow::errorsSeen(), 0);
-    }
-    intptr_t dispatch(int32_t opcode, void* ptr = nullptr)
-    {
-        return effect->dispatcher(effect, opcode, 0, 0, ptr, 0.0f);
-    }
-    float parameter(int32_t index) { return effect->getParameter(effect, index); }
-    // Host calls the editor queued reach the host at its idle.
-    std::vector<HostCall> callsAfterIdle()
-    {
-        dispatch(vst::effEditIdle);
-        return takeCalls();
-    }
-
-    void* library = nullptr;
-    vst::AEffect* effect = nullptr;
-    std::unique_ptr<test::HostWindow> host;
-    Display* display = nullptr;
-    Window editorWindow = 0;
+    AmbermillEditorWindow() : EditorWindowFixture(QEL_AMBERMILL2_LIBRARY, 450, 460) {}
 };
 
 constexpr int32_t kDrive = 4;
@@ -352,37 +201,6 @@ TEST_F(AmbermillEditorWindow, MetersFollowProcessedAudio)
     ASSERT_TRUE(test::waitFor([&] { return boxSum(display, editorWindow, 54, 40, 136, 70) != quiet; }));
 }
 
-// One of the library's own bitmaps at 1x, decoded from the PNG it embeds.
-struct PngReader {
-    const unsigned char* bytes;
-    std::size_t size;
-    std::size_t offset = 0;
-};
-
-cairo_status_t readPng(void* closure, unsigned char* data, unsigned int length)
-{
-    auto* reader = static_cast<PngReader*>(closure);
-    if (reader->offset + length > reader->size)
-        return CAIRO_STATUS_READ_ERROR;
-    std::memcpy(data, reader->bytes + reader->offset, length);
-    reader->offset += length;
-    return CAIRO_STATUS_SUCCESS;
-}
-
-using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
-
-Surface embeddedBitmap(int resourceNumber)
-{
-    std::size_t count = 0;
-    const VSTGUI::EmbeddedImage* images = VSTGUI::embeddedImages(count);
-    for (std::size_t i = 0; i < count; ++i)
-        if (images[i].resourceNumber == resourceNumber && images[i].scale == 1) {
-            PngReader reader{images[i].pngBytes, images[i].pngSize};
-            return Surface(cairo_image_surface_create_from_png_stream(readPng, &reader), cairo_surface_destroy);
-        }
-    return Surface(nullptr, cairo_surface_destroy);
-}
-
 struct ShownFrame {
     const char* control;
     int32_t tag;  // set to `value` first; -1 leaves the control as it opened
@@ -454,21 +272,6 @@ TEST_F(AmbermillEditorWindow, MainPageShowsEachControlsFrameForItsValue)
         });
         EXPECT_TRUE(matches) << differing << " of " << opaque << " pixels differ";
         EXPECT_GT(opaque, shown.width * shown.height / 2);
-    }
-}
-
-// Loud sine blocks through the plug-in, as a host's audio thread would.
-void processLoud(vst::AEffect* effect, int blocks)
-{
-    constexpr int kFrames = 512;
-    std::vector<float> left(kFrames), right(kFrames), outLeft(kFrames), outRight(kFrames);
-    float* inputs[2] = {left.data(), right.data()};
-    float* outputs[2] = {outLeft.data(), outRight.data()};
-    for (int block = 0; block < blocks; ++block) {
-        for (int i = 0; i < kFrames; ++i)
-            left[static_cast<std::size_t>(i)] = right[static_cast<std::size_t>(i)] =
-                0.9f * std::sin(0.0571f * static_cast<float>(block * kFrames + i));
-        effect->processReplacing(effect, inputs, outputs, kFrames);
     }
 }
 

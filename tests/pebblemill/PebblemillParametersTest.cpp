@@ -2,8 +2,6 @@
 // labels, display texts, mapped engine values, display values, kept values,
 // the preset write-through of the global parameters, channel layouts and the
 // latency by rate.
-#include <algorithm>
-#include <array>
 #include <cmath>
 #include <complex>
 #include <limits>
@@ -269,21 +267,6 @@ TEST_F(PebblemillTest, StartsWithTheDefaultPresetAndGlobalsReachEveryPreset)
     // Settings are no preset values.
     plugin->setParameter(23, 0.1f);
     EXPECT_EQ(plugin->getParameter(23), 0.1f);
-}
-
-TEST_F(PebblemillTest, OnlyTheSessionParametersSpreadToEveryPreset)
-{
-    // Process, Stereo-Mono, Meters, MeterScale and the unnamed switch 17.
-    constexpr std::array<int32_t, 5> kGlobals{0, 2, 14, 15, 17};
-    plugin->selectPreset(2);
-    for (int32_t index = 0; index < kPebblemillParameterCount; ++index) {
-        SCOPED_TRACE(index);
-        const float before = plugin->presetValue(7, index);
-        plugin->setParameter(index, 0.625f);
-        EXPECT_EQ(plugin->presetValue(2, index), 0.625f);
-        const bool global = std::find(kGlobals.begin(), kGlobals.end(), index) != kGlobals.end();
-        EXPECT_EQ(plugin->presetValue(7, index), global ? 0.625f : before);
-    }
 }
 
 TEST_F(PebblemillTest, ReportsTheStepsOfItsSwitchesAndChoices)

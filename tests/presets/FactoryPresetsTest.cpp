@@ -201,5 +201,12 @@ TEST(FactoryPresets, PebblemillCarriesTheAmbermill2PresetOfTheSameName)
     }
 }
 
+TEST(FactoryPresets, GlobalParametersOfEachProduct)
+{
+    EXPECT_EQ(kAmbermill2Globals, (std::array<int32_t, 7>{0, 2, 21, 22, 23, 25, 26}));
+    EXPECT_EQ(kFirstEditionGlobals, (std::array<int32_t, 7>{0, 2, 21, 22, 27, 31, 35}));
+    EXPECT_EQ(kPebblemillGlobalParameters, (std::array<int32_t, 5>{0, 2, 14, 15, 17}));
+}
+
 }  // namespace
 }  // namespace qel::test
