@@ -157,7 +157,7 @@ void Ambermill::resetEngine()
     clearRings();
     resetDetectors();
     resetOversamplers();
-    zeroMeters();
+    restMeterReadings();
     kernel.processOffLevels = {};
 
     // Every coefficient for the rate, and the filter rates and read indices

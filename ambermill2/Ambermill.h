@@ -122,7 +122,8 @@ protected:
     void realignReadIndices();
     void rerateFilters();
     void retuneMeterFilters();
-    void zeroMeters();
+    void restMeterReadings();
+    double meterRestLevel() const;
 
     // Coefficient updates (any thread); their structural parts are requested.
     void updateSplitFilters();

@@ -99,8 +99,8 @@ void Ambermill::rerateFilters()
         filter.setSampleRate(rateHz);
     for (BiquadFilter* meter : {&meterFilterLeft, &meterFilterRight}) {
         meter->setSampleRate(rateHz);
-        meter->clearState();
         meter->design();
+        meter->settleAt(meterRestLevel());
     }
 }
 
@@ -111,15 +111,22 @@ void Ambermill::retuneMeterFilters()
     const double frequencyHz = 700.0 / engine.vuTimeMs;
     for (BiquadFilter* meter : {&meterFilterLeft, &meterFilterRight}) {
         meter->setFrequency(frequencyHz);
-        meter->clearState();
         meter->design();
+        meter->settleAt(meterRestLevel());
     }
 }
 
-void Ambermill::zeroMeters()
+// Where a needle rests with nothing to show: no gain reduction reads 1 (a
+// 0 would show full reduction until music moves it), the levels read 0.
+double Ambermill::meterRestLevel() const { return engine.meterSource == 1 ? 1.0 : 0.0; }
+
+void Ambermill::restMeterReadings()
 {
-    engine.meterLeft = 0.0f;
-    engine.meterRight = 0.0f;
+    const auto rest = static_cast<float>(meterRestLevel());
+    engine.meterLeft = rest;
+    engine.meterRight = rest;
+    meterFilterLeft.settleAt(rest);
+    meterFilterRight.settleAt(rest);
     engine.overRunLeft = 0.0f;
     engine.overRunRight = 0.0f;
 }

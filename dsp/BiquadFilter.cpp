@@ -73,4 +73,16 @@ void BiquadFilter::clearState() noexcept
     y2 = 0.0;
 }
 
+void BiquadFilter::settleAt(double level) noexcept
+{
+    const double poles = 1.0 + a1 + a2;
+    const double response = finiteOrZero(level) * (b0 + b1 + b2) / poles;
+    if (poles == 0.0 || !std::isfinite(response)) {
+        clearState();
+        return;
+    }
+    x1 = x2 = finiteOrZero(level);
+    y1 = y2 = response;
+}
+
 }  // namespace qel

@@ -42,6 +42,12 @@ public:
     // Zeroes the input and output history; coefficients and offset stay.
     void clearState() noexcept;
 
+    // The history of an input held at `level` for ever: the next outputs
+    // continue at the section's DC response to it instead of rising from
+    // silence (a needle that rests at 1 stays there). After design, since
+    // the response depends on the coefficients; 0 is clearState.
+    void settleAt(double level) noexcept;
+
     // One step of the recursion. A non-finite input counts as silence; a result that overflows
     // clears the history and gives 0, so the section never carries a non-finite value.
     double processSample(double x) noexcept;

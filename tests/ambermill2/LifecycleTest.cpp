@@ -75,8 +75,9 @@ TEST_F(Ambermill2ControlTest, ConstructionEndsSuspendedAtTheFirstFactoryPreset)
     ProbeAmbermill& am = make();
     EXPECT_TRUE(am.isSuspended());
     EXPECT_FALSE(am.hasPendingResets());
-    EXPECT_EQ(am.controls().meterLeft, 0.0f);
-    EXPECT_EQ(am.controls().meterRight, 0.0f);
+    // The first preset's meters show gain reduction, which rests at none.
+    EXPECT_EQ(am.controls().meterLeft, 1.0f);
+    EXPECT_EQ(am.controls().meterRight, 1.0f);
     EXPECT_EQ(am.controls().overFlagLeft, 0.0f);
     EXPECT_EQ(am.currentPresetIndex(), 0);
     for (int32_t index = 0; index < kAmbermill2ParameterCount; ++index) {

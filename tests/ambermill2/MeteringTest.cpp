@@ -103,6 +103,41 @@ TEST_F(MeteringTest, GainReductionMeter)
     EXPECT_TRUE(std::isfinite(ppmOff.controls().meterLeft));
 }
 
+// Suspend and resume start the needles from where they rest: no gain
+// reduction reads 1, the levels 0. The first quiet block leaves them there
+// rather than swinging the gain-reduction needle to full reduction and back.
+TEST_F(MeteringTest, AResetRestsEachMeterWhereItsSourceRests)
+{
+    const struct {
+        const char* name;
+        float source;
+        float type;
+        float rest;
+    } cases[] = {{"VU gain reduction", 0.5f, 0.0f, 1.0f},
+                 {"PPM gain reduction", 0.5f, 1.0f, 1.0f},
+                 {"VU output", 1.0f, 0.0f, 0.0f},
+                 {"PPM input", 0.0f, 1.0f, 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProbeAmbermill& am = prepare(kRate, meter(c.source, c.type, {{kDrive, 0.9f}}));
+        am.setEditorOpen(true);
+        const std::vector<double> tone = sine(44100 / 2, 0.7, 1000.0, kRate);
+        render(am, Stereo(tone, tone));
+        ASSERT_GT(std::abs(am.controls().meterLeft - c.rest), 0.05f) << "the music moved the needle";
+        am.suspend();
+        am.resume();
+        EXPECT_EQ(am.controls().meterLeft, c.rest);
+        EXPECT_EQ(am.controls().meterRight, c.rest);
+        render(am, Stereo(64));
+        EXPECT_NEAR(am.controls().meterLeft, c.rest, 0.01f);
+        EXPECT_NEAR(am.controls().meterRight, c.rest, 0.01f);
+        // A new VU time lets the needle rest where it was, too.
+        am.setParameter(kVuIntegration, 0.8f);
+        render(am, Stereo(64));
+        EXPECT_NEAR(am.controls().meterLeft, c.rest, 0.01f);
+    }
+}
+
 TEST_F(MeteringTest, MetersAndRunsFreezeWhileTheEditorIsClosed)
 {
     ProbeAmbermill& am = prepare(kRate, meter(1.0f, 1.0f));

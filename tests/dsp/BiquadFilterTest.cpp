@@ -215,5 +215,25 @@ TEST(BiquadFilterTest, NonFiniteInputDoesNotPoisonTheState)
     EXPECT_NEAR(y, 1.0, 1e-9);
 }
 
+TEST(BiquadFilterTest, SettledAtALevelContinuesAsIfItHadBeenHeldForEver)
+{
+    const struct {
+        double frequencyHz;
+        double q;
+        double level;
+    } cases[] = {{2.0, 0.583, 1.0}, {700.0, 0.583, 0.25}, {5000.0, 2.0, -3.0}};
+    for (const auto& c : cases) {
+        BiquadFilter filter(44100.0, c.frequencyHz, c.q);
+        filter.processSample(0.8);  // a history that settling replaces
+        filter.settleAt(c.level);
+        for (int n = 0; n < 2000; ++n)
+            ASSERT_NEAR(filter.processSample(c.level), c.level, 1e-9) << c.frequencyHz << " Hz, sample " << n;
+    }
+    // A level that is no number settles at silence.
+    BiquadFilter filter(44100.0, 200.0, 0.5);
+    filter.settleAt(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_NEAR(filter.processSample(0.0), 0.0, 1e-12);
+}
+
 }  // namespace
 }  // namespace qel
