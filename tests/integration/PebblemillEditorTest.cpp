@@ -223,6 +223,32 @@ TEST_F(PebblemillEditorWindow, SetupShowsSettingsWhereMetersStandStillAndNamePla
     }));
 }
 
+// The settings knobs set their parameters unrecorded, and their readouts
+// follow.
+TEST_F(PebblemillEditorWindow, SettingsKnobSetsItsSettingUnrecordedAndItsReadoutFollows)
+{
+    constexpr int32_t kVuIntegration = 23;
+    openWithKnobMode(1.0f);
+    const unsigned long drivePixel = pixelOf(display, editorWindow, kDriveX, kDriveY);
+    click(display, kSetupX, kSetupY);
+    ASSERT_TRUE(test::waitFor([&] { return pixelOf(display, editorWindow, kDriveX, kDriveY) != drivePixel; }));
+    const auto readout = [&] { return boxSum(display, editorWindow, 55, 202, 50, 12); };
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const unsigned long long before = readout();
+    const float value = parameter(kVuIntegration);
+    takeCalls();
+    // Up the VU integration knob (61, 165, 38 x 37).
+    waitOutDoubleClick();
+    XTestFakeMotionEvent(display, -1, 80, 190, 0);
+    press(display, 1, true);
+    for (int step = 1; step <= 30; ++step)
+        XTestFakeMotionEvent(display, -1, 80, 190 - step, 0);
+    press(display, 1, false);
+    ASSERT_TRUE(test::waitFor([&] { return parameter(kVuIntegration) > value + 0.01f; }));
+    EXPECT_TRUE(test::waitFor([&] { return readout() != before; }));
+    EXPECT_TRUE(callsAfterIdle().empty());
+}
+
 // How dark the window is along a needle of the left meter at `degrees`
 // (counter-clockwise from the right, about the pivot), over the part of its
 // length that lies on the face: the mean of the three channels.
