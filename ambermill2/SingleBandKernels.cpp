@@ -13,6 +13,8 @@
 #include "ambermill2/RingIndices.h"
 #include "ambermill2/SlidingMaximum.h"
 #include "ambermill2/StereoSample.h"
+#include "dsp/InstructionSet.h"
+#include "dsp/StereoFrontEnd.h"
 
 namespace qel {
 
@@ -114,6 +116,61 @@ inline StereoSample leaveStereo(const StereoRings& rings, const KernelCoefficien
     storeStereo(rings.wet[0], rings.wet[1], dryIndex, stored);
     const StereoSample wet = loadStereo(rings.wet[0], rings.wet[1], wetReadIndex);
     return c.outputGain * (dry + c.mix * (wet - dry));
+}
+
+// What the stereo kernels' first pass leaves per sample.
+struct StereoEntries {
+    StereoSample detected[kMaxKernelSamples];    // the tilted samples, 0.1 dB hot
+    StereoSample delayed[kMaxKernelSamples];     // the main rings at the peak read index
+    StereoSample dryLeaving[kMaxKernelSamples];  // the dry rings one past the dry index
+};
+
+// The stereo kernels' first pass: both channels' DC block and tilt side by
+// side (FrontEnd chooses how wide), into the dry and main rings, and what
+// the later passes read of them; moves the ring indices and the offset on.
+template <class FrontEnd>
+[[gnu::always_inline]] inline void enterStereo(KernelContext& context, const FrontEndCoefficients& coefficients,
+                                               const StereoRings& rings, StereoEntries& entries) noexcept
+{
+    KernelState& state = context.state;
+    MeterFeed& feed = context.meterFeed;
+    const int mask = context.ringMask;
+    const int halfMask = context.halfRingMask;
+    const FrontEndStates states{state.dcBlocks[0], state.dcBlocks[1], state.tilt[0], state.tilt[1]};
+    FrontEnd front(states, coefficients);
+    RingIndices at(state, mask, halfMask);
+    double offset = state.denormalOffset;
+    for (int i = 0; i < context.count; ++i) {
+        offset = -offset;
+        const StereoSample in = loadStereo(context.input[0], context.input[1], i) + offset;
+        storeStereo(feed.pre[0].data(), feed.pre[1].data(), i, in);
+        const FrontEndOutput y = front.step(in, offset);
+        storeStereo(rings.dry[0], rings.dry[1], at.dryIndex, y.blocked);
+        storeStereo(rings.main[0], rings.main[1], at.peakWriteIndex, y.tilted);
+        entries.detected[i] = kDetectorScale * y.tilted;
+        entries.delayed[i] = loadStereo(rings.main[0], rings.main[1], at.peakReadIndex);
+        const int nextDryIndex = (at.dryIndex + 1) & mask;
+        entries.dryLeaving[i] = loadStereo(rings.dry[0], rings.dry[1], nextDryIndex);
+        at.step(mask, halfMask);
+    }
+    at.storeTo(state);
+    state.denormalOffset = offset;
+    front.storeTo(states);
+}
+
+void enterStereoPaired(KernelContext& context, const FrontEndCoefficients& coefficients, const StereoRings& rings,
+                       StereoEntries& entries) noexcept
+{
+    enterStereo<PairedFrontEnd>(context, coefficients, rings, entries);
+}
+
+// The split sections of both channels in one 256-bit register; only called
+// once the processor has been found to have AVX2.
+__attribute__((target("avx2"))) void enterStereoQuad(KernelContext& context,
+                                                     const FrontEndCoefficients& coefficients,
+                                                     const StereoRings& rings, StereoEntries& entries) noexcept
+{
+    enterStereo<QuadFrontEnd>(context, coefficients, rings, entries);
 }
 
 struct SingleBandLoops {
@@ -270,34 +327,15 @@ struct SingleBandLoops {
 
         // Per sample: the detector input (the tilted sample, 0.1 dB hot),
         // the look-ahead-delayed tilted sample and the dry sample leaving.
-        StereoSample detected[kMaxKernelSamples];
-        StereoSample delayed[kMaxKernelSamples];
-        StereoSample dryLeaving[kMaxKernelSamples];
-        {
-            StereoDcBlockState dcBlock(state.dcBlocks);
-            StereoTiltState tilt(state.tilt);
-            RingIndices at = start;
-            double offset = offsetBefore;
-            for (int i = 0; i < count; ++i) {
-                offset = -offset;
-                const StereoSample in = loadStereo(context.input[0], context.input[1], i) + offset;
-                storeStereo(feed.pre[0].data(), feed.pre[1].data(), i, in);
-                const StereoSample y = dcBlockStep(dcBlock, c.dcBlock, in, offset);
-                storeStereo(rings.dry[0], rings.dry[1], at.dryIndex, y);
-                const StereoSample t =
-                    tiltStep(tilt, c.lowSplit, c.highSplit, lowExcess, highExcess, y, offset);
-                storeStereo(rings.main[0], rings.main[1], at.peakWriteIndex, t);
-                detected[i] = kDetectorScale * t;
-                delayed[i] = loadStereo(rings.main[0], rings.main[1], at.peakReadIndex);
-                const int nextDryIndex = (at.dryIndex + 1) & mask;
-                dryLeaving[i] = loadStereo(rings.dry[0], rings.dry[1], nextDryIndex);
-                at.step(mask, halfMask);
-            }
-            at.storeTo(state);
-            state.denormalOffset = offset;
-            dcBlock.storeTo(state.dcBlocks);
-            tilt.storeTo(state.tilt);
-        }
+        StereoEntries entries;
+        const FrontEndCoefficients frontEnd{c.dcBlock, c.lowSplit, c.highSplit, lowExcess, highExcess};
+        if (activeInstructionSet() == InstructionSet::avx2Fma)
+            enterStereoQuad(context, frontEnd, rings, entries);
+        else
+            enterStereoPaired(context, frontEnd, rings, entries);
+        const StereoSample* const detected = entries.detected;
+        const StereoSample* const delayed = entries.delayed;
+        const StereoSample* const dryLeaving = entries.dryLeaving;
 
         // The envelopes after each sample (linked: the left one only).
         StereoSample envelopesAfter[kMaxKernelSamples];
