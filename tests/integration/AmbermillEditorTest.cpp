@@ -231,6 +231,11 @@ TEST_F(AmbermillEditorWindow, MainPageShowsEachControlsFrameForItsValue)
         {"left meter at rest", -1, 0.0f, 19003, 54, 40, 136, 70, 0, 2 * 70},
         {"right meter at rest", -1, 0.0f, 19003, 261, 40, 136, 70, 0, 2 * 70},
     };
+    // Level sources rest at 0 (gain reduction rests at 1, no reduction):
+    // the meters read the output from a reset on.
+    effect->setParameter(effect, 21, 1.0f);
+    dispatch(vst::effMainsChanged, nullptr, 0);
+    dispatch(vst::effMainsChanged, nullptr, 1);
     for (const ShownFrame& shown : frames) {
         SCOPED_TRACE(shown.control);
         Surface bitmap = embeddedBitmap(shown.resourceNumber);
