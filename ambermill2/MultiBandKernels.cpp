@@ -364,6 +364,27 @@ template <bool RoundKnee, class Lanes>
     return level * k.satGains / e;
 }
 
+// The window peaks of one look-ahead window over the call, from the values
+// it takes in and each sample's offset: all at once where the window is in
+// walk order, sample by sample otherwise. The window spans the peak ring
+// from readIndex up to writeIndex, both as the call began.
+[[gnu::always_inline]] inline void slideWindow(KernelContext& context, double* ring, int slot, int writeIndex,
+                                               int readIndex, const double* values, const double* offsets,
+                                               double* peaks) noexcept
+{
+    const int halfMask = context.halfRingMask;
+    if (slideOrderedWindow(ring, writeIndex, readIndex, halfMask, values, offsets, context.count, peaks,
+                           context.buffers.slideScratch()))
+        return;
+    PeakWindow window(ring, context.buffers.peakRuns(slot), context.buffers.peakRunCapacity(), writeIndex,
+                      readIndex, halfMask);
+    for (int i = 0; i < context.count; ++i) {
+        window.push(values[i]);
+        peaks[i] = window.take(offsets[i]);
+    }
+    window.store();
+}
+
 struct MultiBandLoops {
     template <ChannelLink Link, bool AutoRelease, bool RoundKnee, bool BrickWall>
     static void run(KernelContext& context) noexcept
@@ -588,35 +609,24 @@ struct MultiBandLoops {
     // three bands side by side in the lanes of one register (AVX2), each
     // band's window, envelope and curve as in a single pass.
     template <class Lanes, bool AutoRelease, bool RoundKnee>
-    [[gnu::always_inline]] static void bandGainsInLanes(KernelContext& context, PeakWindow* windows,
+    [[gnu::always_inline]] static void bandGainsInLanes(KernelContext& context,
                                                         const AutoReleaseShape (&shapes)[kBandCount],
-                                                        const double (&bandPeaks)[kBandCount][kMaxKernelSamples],
+                                                        const double (&windowPeaks)[kBandCount][kMaxKernelSamples],
                                                         double (&bandGains)[kMaxKernelSamples][4],
-                                                        double (&meterGains)[kMaxKernelSamples],
-                                                        double offsetBefore) noexcept
+                                                        double (&meterGains)[kMaxKernelSamples]) noexcept
     {
         using Of = FourLanes<Lanes>;
         const KernelCoefficients& c = context.coefficients;
         BandDetectorLanes<Lanes> detectors(context, 0);
         const BandLaneCoefficients<Lanes> k(c, shapes);
-        PeakWindow& low = windows[0];
-        PeakWindow& mid = windows[1];
-        PeakWindow& high = windows[2];
-        double offset = offsetBefore;
         for (int i = 0; i < context.count; ++i) {
-            offset = -offset;
-            low.push(bandPeaks[0][i]);
-            mid.push(bandPeaks[1][i]);
-            high.push(bandPeaks[2][i]);
-            const double highPeak = high.take(offset);
-            const Lanes windowPeaks = Of::of(low.take(offset), mid.take(offset), highPeak, highPeak);
-            const Lanes e = bandEnvelopeLanes<AutoRelease>(detectors, windowPeaks, k);
+            const double highPeak = windowPeaks[2][i];
+            const Lanes peaks = Of::of(windowPeaks[0][i], windowPeaks[1][i], highPeak, highPeak);
+            const Lanes e = bandEnvelopeLanes<AutoRelease>(detectors, peaks, k);
             const Lanes g = bandCurveGainLanes<RoundKnee>(e, k);
             __builtin_memcpy(bandGains[i], &g, sizeof g);
             meterGains[i] = std::min(std::min(Of::lane(g, 0), Of::lane(g, 1)), Of::lane(g, 2));
         }
-        for (int band = 0; band < kBandCount; ++band)
-            windows[band].store();
         detectors.storeTo(context, 0);
     }
 
@@ -624,30 +634,23 @@ struct MultiBandLoops {
     // detector in registers (the SSE2 baseline, where four lanes take two
     // registers and the band detectors' pairs of sections fill them better).
     template <bool AutoRelease, bool RoundKnee>
-    static void bandGainsOneByOne(KernelContext& context, PeakWindow* windows,
-                                  const AutoReleaseShape (&shapes)[kBandCount],
-                                  const double (&bandPeaks)[kBandCount][kMaxKernelSamples],
+    static void bandGainsOneByOne(KernelContext& context, const AutoReleaseShape (&shapes)[kBandCount],
+                                  const double (&windowPeaks)[kBandCount][kMaxKernelSamples],
                                   double (&bandGains)[kMaxKernelSamples][4],
-                                  double (&meterGains)[kMaxKernelSamples], double offsetBefore) noexcept
+                                  double (&meterGains)[kMaxKernelSamples]) noexcept
     {
         const KernelCoefficients& c = context.coefficients;
         BandDetectors bandDetectors(context, 0);
         for (int band = 0; band < kBandCount; ++band) {
-            PeakWindow& window = windows[band];
             Detector& detector = bandDetectors.bands[band];
-            double offset = offsetBefore;
             for (int i = 0; i < context.count; ++i) {
-                offset = -offset;
-                window.push(bandPeaks[band][i]);
-                const double windowPeak = window.take(offset);
+                const double windowPeak = windowPeaks[band][i];
                 const double e = bandEnvelope<AutoRelease>(detector, band, shapes[band], windowPeak, c);
                 const double g = bandCurveGain<RoundKnee>(e, band, c);
                 bandGains[i][band] = g;
                 meterGains[i] = band == 0 ? g : std::min(meterGains[i], g);
             }
         }
-        for (int band = 0; band < kBandCount; ++band)
-            windows[band].store();
         bandDetectors.storeTo(context);
     }
 
@@ -671,14 +674,11 @@ struct MultiBandLoops {
         MeterFeed& feed = context.meterFeed;
         const RingIndices start(state, mask, halfMask);
         const double offsetBefore = state.denormalOffset;
-        // Made before the first pass moves the stored indices on.
-        PeakWindow windows[kBandCount + 1] = {context.peakWindow(chains.bandPeak[0][0], 0, false),
-                                              context.peakWindow(chains.bandPeak[1][0], 1, false),
-                                              context.peakWindow(chains.bandPeak[2][0], 2, false),
-                                              context.peakWindow(chains.sumPeak[0], 3, true)};
 
-        // Per sample: each band's detector input (the louder channel), each
-        // band's look-ahead-delayed pair and the dry pair leaving.
+        // Per sample: the engine offset, each band's detector input (the
+        // louder channel), each band's look-ahead-delayed pair and the dry
+        // pair leaving.
+        double offsets[kMaxKernelSamples];
         double bandPeaks[kBandCount][kMaxKernelSamples];
         StereoSample delayed[kBandCount][kMaxKernelSamples];
         StereoSample dryLeaving[kMaxKernelSamples];
@@ -687,6 +687,7 @@ struct MultiBandLoops {
             double offset = offsetBefore;
             for (int i = 0; i < count; ++i) {
                 offset = -offset;
+                offsets[i] = offset;
                 const StereoSample in = loadStereo(context.input[0], context.input[1], i) + offset;
                 storeStereo(feed.pre[0].data(), feed.pre[1].data(), i, in);
                 const Bands<StereoSample> bands =
@@ -709,24 +710,32 @@ struct MultiBandLoops {
         double bandGains[kMaxKernelSamples][4];
         double meterGains[kMaxKernelSamples];
         {
+            double windowPeaks[kBandCount][kMaxKernelSamples];
+            for (int band = 0; band < kBandCount; ++band)
+                slideWindow(context, chains.bandPeak[band][0], band, start.peakWriteIndex, start.peakReadIndex,
+                            bandPeaks[band], offsets, windowPeaks[band]);
             // The high band here never slows down quite as far as the others.
             const AutoReleaseShape shapes[kBandCount] = {kBandRelease, kBandRelease, kLinkedHighBandRelease};
             if constexpr (Wide)
-                bandGainsInLanes<WideLanes, AutoRelease, RoundKnee>(context, windows, shapes, bandPeaks,
-                                                                    bandGains, meterGains, offsetBefore);
+                bandGainsInLanes<WideLanes, AutoRelease, RoundKnee>(context, shapes, windowPeaks, bandGains,
+                                                                    meterGains);
             else
-                bandGainsOneByOne<AutoRelease, RoundKnee>(context, windows, shapes, bandPeaks, bandGains,
-                                                          meterGains, offsetBefore);
+                bandGainsOneByOne<AutoRelease, RoundKnee>(context, shapes, windowPeaks, bandGains, meterGains);
         }
 
-        // The compressed band sums.
+        // The compressed band sums, and the second stage's detector input.
         StereoSample sums[kMaxKernelSamples];
+        double sumPeaks[kMaxKernelSamples];
         for (int i = 0; i < count; ++i) {
             StereoSample sum = stereoSample(0.0, 0.0);
             for (int band = 0; band < kBandCount; ++band)
                 sum += delayed[band][i] * bandGains[i][band];
             sums[i] = sum;
+            sumPeaks[i] = louder(kDetectorScale * sum);
         }
+        double sumWindowPeaks[kMaxKernelSamples];
+        slideWindow(context, chains.sumPeak[0], kBandCount, start.peakWriteIndex, start.bandReadIndex, sumPeaks,
+                    offsets, sumWindowPeaks);
 
         // The sums through their look-ahead ring and the second stage.
         StereoSample limited[kMaxKernelSamples];
@@ -734,12 +743,9 @@ struct MultiBandLoops {
             Detector sumDetector = sumDetectorOf(context, 0);
             int peakWriteIndex = start.peakWriteIndex;
             int bandReadIndex = start.bandReadIndex;
-            double offset = offsetBefore;
             for (int i = 0; i < count; ++i) {
-                offset = -offset;
                 StereoChains::store(chains.sumMain, peakWriteIndex, sums[i]);
-                windows[kBandCount].push(louder(kDetectorScale * sums[i]));
-                const double sumWindowPeak = windows[kBandCount].take(offset);
+                const double sumWindowPeak = sumWindowPeaks[i];
                 StereoSample z = StereoChains::at(chains.sumMain, bandReadIndex);
                 if constexpr (BrickWall) {
                     const double gl = limiterGain<AutoRelease>(sumDetector, sumWindowPeak, c);
@@ -752,7 +758,6 @@ struct MultiBandLoops {
                 peakWriteIndex = (peakWriteIndex + 1) & halfMask;
                 bandReadIndex = (bandReadIndex + 1) & halfMask;
             }
-            windows[kBandCount].store();
             if constexpr (BrickWall)
                 sumDetector.storeTo(context);
         }

@@ -60,6 +60,10 @@ public:
     PeakRun* peakRuns(int slot) { return runStorage.get() + static_cast<std::size_t>(slot) * fullRingSize; }
     int peakRunCapacity() const { return static_cast<int>(fullRingSize); }
 
+    // Scratch of slideOrderedWindow for one window at a time during a kernel
+    // call (nothing is kept there between calls).
+    double* slideScratch() { return slideStorage.get(); }
+
     // Zeroes every ring and work buffer.
     void clear();
 
@@ -94,6 +98,7 @@ private:
     std::size_t fullRingSize;
     std::unique_ptr<double[]> storage;
     std::unique_ptr<PeakRun[]> runStorage;
+    std::unique_ptr<double[]> slideStorage;
 };
 
 }  // namespace qel

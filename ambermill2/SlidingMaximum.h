@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace qel {
 
@@ -163,5 +164,105 @@ private:
     PeakRun* oldest = nullptr;
     PeakRun* end = nullptr;
 };
+
+// Writes the ring entries from age `from` up to (not including) `to`,
+// counted from writeIndex, in the stretches between its wraps: from
+// `entries` in order, or 0 where entries is null.
+inline void writeRingAges(double* ring, int writeIndex, int from, int to, int halfMask,
+                          const double* entries) noexcept
+{
+    while (from < to) {
+        const int index = (writeIndex + from) & halfMask;
+        const int stretch = std::min(to - from, halfMask + 1 - index);
+        if (entries != nullptr) {
+            std::copy_n(entries, stretch, ring + index);
+            entries += stretch;
+        } else {
+            std::fill_n(ring + index, stretch, 0.0);
+        }
+        from += stretch;
+    }
+}
+
+// Whether every entry is at most the one before it (a NaN is in no order).
+[[gnu::always_inline]] inline bool inWalkOrder(const double* entries, int count) noexcept
+{
+    int outOfOrder = 0;
+    for (int j = 1; j < count; ++j)
+        outOfOrder |= !(entries[j] <= entries[j - 1]);
+    return outOfOrder == 0;
+}
+
+// larger[j] = the larger of from[j] and from[j + span], for j below count.
+[[gnu::always_inline]] inline void largerOfPairs(double* __restrict larger, const double* __restrict from, int span,
+                                                 int count) noexcept
+{
+    for (int j = 0; j < count; ++j)
+        larger[j] = from[j] < from[j + span] ? from[j + span] : from[j];
+}
+
+// The same window over a whole call at once, where the values the call
+// pushes are known before it starts and the window is in walk order (each
+// entry at least as large as every newer one: the order the walks keep
+// once a window has been built by them alone). In that order each entry is
+// the largest of its own and everything pushed since, so in the sequence of
+// the window's D entries (oldest first) followed by the call's values, the
+// walk takes at sample n the largest of the D + 1 from position n on: a
+// sliding maximum, which this computes with spans doubling in length (no
+// sample-by-sample chain, and vectorisable).
+//
+// Answers false, with the ring untouched, when the window is not in walk
+// order; PeakWindow then does the call. Otherwise writes to peaks[n] what
+// PeakWindow::take answers at sample n (the detector floor and offsets[n]
+// added), and leaves the ring as the walk would. scratch: room for twice
+// (halfMask + 1 + count) doubles.
+[[gnu::always_inline]] inline bool slideOrderedWindow(double* ring, int writeIndex, int readIndex, int halfMask,
+                                                      const double* values, const double* offsets, int count,
+                                                      double* peaks, double* scratch) noexcept
+{
+    const int distance = (writeIndex - readIndex) & halfMask;
+    const int total = distance + count;
+    double* current = scratch;
+    double* next = scratch + total;
+    // The window's entries, oldest first, then the call's values.
+    for (int age = -distance; age < 0;) {
+        const int index = (writeIndex + age) & halfMask;
+        const int stretch = std::min(-age, halfMask + 1 - index);
+        std::copy_n(ring + index, stretch, current + distance + age);
+        age += stretch;
+    }
+    if (!inWalkOrder(current, distance))
+        return false;
+    std::copy_n(values, count, current + distance);
+
+    // current[j]: the largest of `span` values from j on.
+    const int length = distance + 1;
+    int span = 1;
+    while (2 * span <= length) {
+        largerOfPairs(next, current, span, total - 2 * span + 1);
+        std::swap(current, next);
+        span *= 2;
+    }
+    const int shift = length - span;
+    for (int n = 0; n < count; ++n) {
+        const double largest = current[n] < current[n + shift] ? current[n + shift] : current[n];
+        peaks[n] = largest + 0.0009766 + offsets[n];
+    }
+
+    // The ring as the walk leaves it: the entries taken during the call 0,
+    // then the window's entries (later ages win where a long call wraps the
+    // ring), each the largest from itself to the newest value. The ring
+    // still holds the window's old entries until then.
+    double* entries = current == scratch ? next : scratch;
+    double largest = 0.0;
+    for (int age = count - 1; age >= count - distance; --age) {
+        const double entry = age >= 0 ? values[age] : ring[(writeIndex + age) & halfMask];
+        largest = age == count - 1 || largest < entry ? entry : largest;
+        entries[age - (count - distance)] = largest;
+    }
+    writeRingAges(ring, writeIndex, -distance, count - distance, halfMask, nullptr);
+    writeRingAges(ring, writeIndex, count - distance, count, halfMask, entries);
+    return true;
+}
 
 }  // namespace qel

@@ -1,7 +1,9 @@
-// The run-based sliding maximum against the entry-by-entry walk it
-// replaces: the same window peaks and, at the end of every call, the same
-// ring, starting from any ring content (the windows a look-ahead change or
-// a kernel switch leave behind are not ordered) and for any signal shape.
+// The run-based sliding maximum, and the whole-call one for windows in walk
+// order, against the entry-by-entry walk they replace: the same window
+// peaks and, at the end of every call, the same ring, starting from any ring
+// content (the windows a look-ahead change or a kernel switch leave behind
+// are not ordered) and for any signal shape; an unordered window is left to
+// the run-based one.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -80,6 +82,8 @@ TEST(SlidingMaximumTest, RunsGiveTheWalksPeaksAndRing)
         int halfSize;
         int capacity;
     };
+    std::vector<double> scratch(2 * (1024 + 128));
+    int orderedCalls = 0;
     for (const Sizes sizes : {Sizes{64, 2048}, Sizes{256, 2048}, Sizes{1024, 2048}, Sizes{64, 128}}) {
         const int halfSize = sizes.halfSize;
         const int capacity = sizes.capacity;
@@ -102,23 +106,51 @@ TEST(SlidingMaximumTest, RunsGiveTheWalksPeaksAndRing)
                 // Several calls of different lengths, as sub-blocks come.
                 for (int call = 0; call < 4; ++call) {
                     const int count = 1 + random.below(128);
+                    // The whole call at once where the window is in walk
+                    // order, on a copy of the ring.
+                    std::vector<double> values(static_cast<std::size_t>(count));
+                    std::vector<double> offsets(static_cast<std::size_t>(count));
+                    for (int i = 0; i < count; ++i) {
+                        values[static_cast<std::size_t>(i)] = valueOf(shape, sample + i, random);
+                        offsets[static_cast<std::size_t>(i)] = (sample + i) % 2 == 0 ? 1e-16 : -1e-16;
+                    }
+                    std::vector<double> slid = ring;
+                    std::vector<double> slidPeaks(static_cast<std::size_t>(count));
+                    const bool ordered =
+                        slideOrderedWindow(slid.data(), writeIndex, readIndex, halfMask, values.data(),
+                                           offsets.data(), count, slidPeaks.data(), scratch.data());
+                    if (ordered) {
+                        ++orderedCalls;
+                    } else {
+                        ASSERT_EQ(slid, ring) << "an unordered window is left alone";
+                    }
+
                     PeakWindow window(ring.data(), runs.data(), capacity, writeIndex, readIndex, halfMask);
                     for (int i = 0; i < count; ++i, ++sample) {
-                        const double v = valueOf(shape, sample, random);
-                        const double offset = (sample % 2 == 0 ? 1e-16 : -1e-16);
+                        const double v = values[static_cast<std::size_t>(i)];
+                        const double offset = offsets[static_cast<std::size_t>(i)];
                         walkPush(walked, writeIndex, readIndex, halfMask, v);
                         const double expected = walkTake(walked, readIndex, offset);
                         window.push(v);
                         ASSERT_EQ(window.take(offset), expected) << "sample " << sample;
+                        if (ordered) {
+                            ASSERT_EQ(slidPeaks[static_cast<std::size_t>(i)], expected) << "sample " << sample;
+                        }
                         writeIndex = (writeIndex + 1) & halfMask;
                         readIndex = (readIndex + 1) & halfMask;
                     }
                     window.store();
                     ASSERT_EQ(ring, walked) << "after call " << call;
+                    if (ordered) {
+                        ASSERT_EQ(slid, walked) << "after call " << call << ", whole call at once";
+                    }
                 }
             }
         }
     }
+    // Windows start out of order; after a call longer than the window they
+    // are in walk order, which most later calls find.
+    EXPECT_GT(orderedCalls, 300);
 }
 
 }  // namespace
