@@ -18,33 +18,12 @@ constexpr float kDefaultRate = 44100.0f;
 // and rings are laid out for; " FAT " stays off.
 constexpr float kHighestFatRate = 100000.0f;
 
-// Detector smoothing sections, Q 0.5, in member order (Hz). The kernels pair
-// them as fast/slow sections per band and channel.
-std::array<BiquadFilter, 16> makeDetectorFilters()
-{
-    constexpr double rate = 44100.0;
-    constexpr double q = 0.5;
-    return {BiquadFilter(rate, 50.0, q),  BiquadFilter(rate, 200.0, q), BiquadFilter(rate, 1000.0, q),
-            BiquadFilter(rate, 200.0, q), BiquadFilter(rate, 5.0, q),   BiquadFilter(rate, 20.0, q),
-            BiquadFilter(rate, 100.0, q), BiquadFilter(rate, 20.0, q),  BiquadFilter(rate, 200.0, q),
-            BiquadFilter(rate, 200.0, q), BiquadFilter(rate, 200.0, q), BiquadFilter(rate, 200.0, q),
-            BiquadFilter(rate, 20.0, q),  BiquadFilter(rate, 20.0, q),  BiquadFilter(rate, 20.0, q),
-            BiquadFilter(rate, 20.0, q)};
-}
-
-// VU ballistics start at 2 Hz until the VU time setting arrives.
-constexpr double kMeterFilterHz = 2.0;
-constexpr double kMeterFilterQ = 0.583;
-
 }  // namespace
 
 Ambermill::Ambermill(vst::HostCallback callback) : Ambermill(callback, ambermill2Edition()) {}
 
 Ambermill::Ambermill(vst::HostCallback callback, const Edition& edition, EditorFactory editorFactory)
-    : CPresetSystemEffect(callback, edition.presets), editionInUse(edition),
-      buffers(static_cast<std::size_t>(edition.largestRingSize())),
-      meterFilterLeft(kDefaultRate, kMeterFilterHz, kMeterFilterQ),
-      meterFilterRight(kDefaultRate, kMeterFilterHz, kMeterFilterQ), detectorFilters(makeDetectorFilters())
+    : CPresetSystemEffect(callback, edition.presets), editionInUse(edition), signalPath(edition, engine)
 {
     // Neutral values until the settings and the first preset are applied;
     // only what is computed before then reads them.
@@ -153,12 +132,7 @@ void Ambermill::resetEngine()
     // The signal path from silence: rings, envelopes, filter histories,
     // oversamplers, meters. The write indices restart here; the read indices
     // follow once the time constants below have set the look-ahead.
-    resetRingIndices();
-    clearRings();
-    resetDetectors();
-    resetOversamplers();
-    restMeterReadings();
-    kernel.processOffLevels = {};
+    signalPath.resetToSilence(getRingSize(), getHalfRingSize());
 
     // Every coefficient for the rate, and the filter rates and read indices
     // they ask for.

@@ -1,8 +1,9 @@
 // Ambermill's effect class: the engine of a look-ahead saturating compressor
-// and everything the host asks of it. It owns the engine's filters,
-// oversamplers, rings and control values, carries them through construction,
-// suspend, resume and sample-rate changes, names and shows its parameters,
-// maps them to coefficients and keeps the per-user meter and knob settings.
+// and everything the host asks of it. It owns the control values and the
+// signal path (rings, filters, oversamplers: AmbermillSignalPath.h), carries
+// them through construction, suspend, resume and sample-rate changes in one
+// reset, names and shows its parameters, maps them to coefficients and keeps
+// the per-user meter and knob settings.
 //
 // Threads: construction, destruction, suspend, resume and set-sample-rate
 // come from the host's control thread while it does not process. The
@@ -12,18 +13,13 @@
 // audio thread carries out at its next 64-sample boundary.
 #pragma once
 
-#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 
+#include "ambermill2/AmbermillSignalPath.h"
 #include "ambermill2/Edition.h"
 #include "ambermill2/EngineControls.h"
-#include "ambermill2/KernelContext.h"
-#include "ambermill2/KernelState.h"
-#include "ambermill2/SignalBuffers.h"
-#include "dsp/BiquadFilter.h"
-#include "dsp/Oversampler2x.h"
 #include "presets/CPresetSystemEffect.h"
 #include "presets/EditorEngine.h"
 #include "presets/EditorFactory.h"
@@ -114,17 +110,6 @@ protected:
     // derived for the stored rate and the signal path started from silence.
     void resetEngine();
 
-    // Reset operations (audio thread, or control thread while stopped).
-    void clearRings();
-    void resetDetectors();
-    void resetOversamplers();
-    void resetRingIndices();
-    void realignReadIndices();
-    void rerateFilters();
-    void retuneMeterFilters();
-    void restMeterReadings();
-    double meterRestLevel() const;
-
     // Coefficient updates (any thread); their structural parts are requested.
     void updateSplitFilters();
     void updateTimeConstants();
@@ -145,34 +130,15 @@ protected:
     void replaceSampleRateOutOfRange();
 
     // The block loop both process operations share (audio thread): binds the
-    // channels, cuts the block into sub-blocks of at most 64 samples, takes
-    // each through the twice-rate stage or its matching delay, the kernel,
-    // the meters and the final clip, and ends with the over check.
+    // channels, serves the reset requests at each sub-block of at most 64
+    // samples, takes it through the signal path and ends with its over check.
     template <typename Sample> void processBlock(Sample** inputs, Sample** outputs, int32_t sampleFrames);
-    // The " FAT " alignment delay on count twice-rate samples of both input
-    // work buffers.
-    void alignTwiceRate(int count, int ringSize);
-    // Runs the kernel the switches select on the work buffers.
-    void runKernel(int count, int ringSize);
-    // Feeds the kernel's last sub-block to the meters; offsetBefore is the
-    // engine offset before the kernel ran.
-    void updateMeters(int count, double offsetBefore, bool passThrough);
-    // Turns over runs that reached the threshold into over flags.
-    void checkOvers();
 
     const Edition& editionInUse;
     EngineControls engine;
-    KernelState kernel;
-    SignalBuffers buffers;
-    MeterFeed meterFeed{};
+    AmbermillSignalPath signalPath;
     std::atomic<uint32_t> pendingResets{0};
     bool suspended = false;
-
-    BiquadFilter meterFilterLeft;
-    BiquadFilter meterFilterRight;
-    Oversampler2x oversamplerLeft;
-    Oversampler2x oversamplerRight;
-    std::array<BiquadFilter, 16> detectorFilters;
 };
 
 }  // namespace qel

@@ -1,4 +1,5 @@
-// The two process operations and the block loop they share. Audio thread.
+// The two process operations, the block loop they share and the signal
+// path's sub-block step. Audio thread.
 //
 // Every path delays the signal by the latency the plug-in reports. With
 // oversampling: the halfband interpolator (129 twice-rate samples), the
@@ -105,11 +106,10 @@ void Ambermill::processBlock(Sample** inputs, Sample** outputs, int32_t sampleFr
 
     const double hostRate = engine.sampleRate;
     const int ringSize = editionInUse.ringSize(hostRate);
-    const bool oversampling = editionInUse.hasOversampling;
-    double* workInLeft = buffers.inputWork(Channel::Left);
-    double* workInRight = buffers.inputWork(Channel::Right);
-    double* workOutLeft = buffers.outputWork(Channel::Left);
-    double* workOutRight = buffers.outputWork(Channel::Right);
+    double* workInLeft = signalPath.inputWork(Channel::Left);
+    double* workInRight = signalPath.inputWork(Channel::Right);
+    const double* workOutLeft = signalPath.outputWork(Channel::Left);
+    const double* workOutRight = signalPath.outputWork(Channel::Right);
 
     for (int32_t start = 0; start < sampleFrames; start += kSubBlockSize) {
         serviceResetRequests();
@@ -118,45 +118,54 @@ void Ambermill::processBlock(Sample** inputs, Sample** outputs, int32_t sampleFr
         // may hand the same buffers in and out, or cross them.
         readInput(inLeft, start, count, workInLeft);
         readInput(inRight, start, count, workInRight);
-
-        const bool fat = oversampling && engine.fatOn != 0 && hostRate <= kHighestFatRate;
-        int kernelCount = count;
-        if (fat) {
-            oversamplerLeft.upsample(workInLeft, count);
-            oversamplerRight.upsample(workInRight, count);
-            kernelCount = 2 * count;
-            alignTwiceRate(kernelCount, ringSize);
-        } else if (oversampling) {
-            oversamplerLeft.delayInput(workInLeft, count);
-            oversamplerRight.delayInput(workInRight, count);
-        }
-
-        kernel.processingRateHz = fat ? 2.0 * hostRate : hostRate;
-        runKernel(kernelCount, ringSize);
-
-        if (fat) {
-            oversamplerLeft.downsample(workOutLeft, kernelCount);
-            oversamplerRight.downsample(workOutRight, kernelCount);
-            // The halfband decimator can overshoot what the kernel limited.
-            if (engine.brickWall != 0) {
-                const double limit = engine.outputGain;
-                for (double* work : {workOutLeft, workOutRight}) {
-                    for (int i = 0; i < count; ++i)
-                        work[i] = std::clamp(work[i], -limit, limit);
-                }
-            }
-        } else if (oversampling) {
-            oversamplerLeft.delayOutput(workOutLeft, count);
-            oversamplerRight.delayOutput(workOutRight, count);
-        }
-
+        signalPath.run(count, ringSize, hostRate);
         writeOutput(workOutLeft, count, outLeft, start);
         writeOutput(workOutRight, count, outRight, start);
     }
-    checkOvers();
+    signalPath.finishBlock();
 }
 
-void Ambermill::alignTwiceRate(int count, int ringSize)
+void AmbermillSignalPath::run(int count, int ringSize, double hostRate) noexcept
+{
+    const bool oversampling = edition.hasOversampling;
+    double* workInLeft = buffers.inputWork(Channel::Left);
+    double* workInRight = buffers.inputWork(Channel::Right);
+    double* workOutLeft = buffers.outputWork(Channel::Left);
+    double* workOutRight = buffers.outputWork(Channel::Right);
+
+    const bool fat = oversampling && controls.fatOn != 0 && hostRate <= kHighestFatRate;
+    int kernelCount = count;
+    if (fat) {
+        oversamplerLeft.upsample(workInLeft, count);
+        oversamplerRight.upsample(workInRight, count);
+        kernelCount = 2 * count;
+        alignTwiceRate(kernelCount, ringSize);
+    } else if (oversampling) {
+        oversamplerLeft.delayInput(workInLeft, count);
+        oversamplerRight.delayInput(workInRight, count);
+    }
+
+    kernel.processingRateHz = fat ? 2.0 * hostRate : hostRate;
+    runKernel(kernelCount, ringSize);
+
+    if (fat) {
+        oversamplerLeft.downsample(workOutLeft, kernelCount);
+        oversamplerRight.downsample(workOutRight, kernelCount);
+        // The halfband decimator can overshoot what the kernel limited.
+        if (controls.brickWall != 0) {
+            const double limit = controls.outputGain;
+            for (double* work : {workOutLeft, workOutRight}) {
+                for (int i = 0; i < count; ++i)
+                    work[i] = std::clamp(work[i], -limit, limit);
+            }
+        }
+    } else if (oversampling) {
+        oversamplerLeft.delayOutput(workOutLeft, count);
+        oversamplerRight.delayOutput(workOutRight, count);
+    }
+}
+
+void AmbermillSignalPath::alignTwiceRate(int count, int ringSize)
 {
     // Delays both channels by N - 3 twice-rate samples, which makes the
     // oversampled path as long as the plain one. Each sample is written at
@@ -183,9 +192,9 @@ void Ambermill::alignTwiceRate(int count, int ringSize)
     kernel.alignmentIndex = index;
 }
 
-void Ambermill::runKernel(int count, int ringSize)
+void AmbermillSignalPath::runKernel(int count, int ringSize)
 {
-    const KernelCoefficients coefficients = KernelCoefficients::load(engine, editionInUse);
+    const KernelCoefficients coefficients = KernelCoefficients::load(controls, edition);
     KernelContext context{
         .input = {buffers.inputWork(Channel::Left), buffers.inputWork(Channel::Right)},
         .output = {buffers.outputWork(Channel::Left), buffers.outputWork(Channel::Right)},
@@ -202,26 +211,26 @@ void Ambermill::runKernel(int count, int ringSize)
 
     // The kernel is chosen per sub-block, so a switch takes effect at the
     // next 64-sample boundary; every kernel keeps the shared state in step.
-    const bool passThrough = engine.processOn == 0;
+    const bool passThrough = controls.processOn == 0;
     if (passThrough) {
         runPassThroughKernel(context);
     } else {
-        const ChannelLink link = engine.stereoValue <= 0.5f ? ChannelLink::Mono
-                                 : engine.linked != 0       ? ChannelLink::Linked
+        const ChannelLink link = controls.stereoValue <= 0.5f ? ChannelLink::Mono
+                                 : controls.linked != 0       ? ChannelLink::Linked
                                                             : ChannelLink::Unlinked;
-        if (engine.multiBand != 0)
+        if (controls.multiBand != 0)
             runMultiBandKernel(context, link);
         else
             runSingleBandKernel(context, link);
     }
 
-    if (engine.editorOpen != 0)
+    if (controls.editorOpen != 0)
         updateMeters(count, offsetBefore, passThrough);
 }
 
-void Ambermill::updateMeters(int count, double offsetBefore, bool passThrough)
+void AmbermillSignalPath::updateMeters(int count, double offsetBefore, bool passThrough)
 {
-    Metering metering(engine, meterFilterLeft, meterFilterRight, kernel.processingRateHz);
+    Metering metering(controls, meterFilterLeft, meterFilterRight, kernel.processingRateHz);
     const double* postLeft = buffers.outputWork(Channel::Left);
     const double* postRight = buffers.outputWork(Channel::Right);
     double o = offsetBefore;
@@ -237,21 +246,21 @@ void Ambermill::updateMeters(int count, double offsetBefore, bool passThrough)
                             {meterFeed.pre[1][n], postRight[i], meterFeed.gain[1][n]}, o);
         }
     }
-    metering.store(engine);
+    metering.store(controls);
 }
 
-void Ambermill::checkOvers()
+void AmbermillSignalPath::finishBlock() noexcept
 {
     // A run that has reached the threshold stays until here; the editor
     // clears the flag once it has shown it.
-    const double threshold = engine.overThreshold;
-    if (engine.overRunLeft >= threshold) {
-        engine.overFlagLeft = 1.0f;
-        engine.overRunLeft = 0.0f;
+    const double threshold = controls.overThreshold;
+    if (controls.overRunLeft >= threshold) {
+        controls.overFlagLeft = 1.0f;
+        controls.overRunLeft = 0.0f;
     }
-    if (engine.overRunRight >= threshold) {
-        engine.overFlagRight = 1.0f;
-        engine.overRunRight = 0.0f;
+    if (controls.overRunRight >= threshold) {
+        controls.overFlagRight = 1.0f;
+        controls.overRunRight = 0.0f;
     }
 }
 

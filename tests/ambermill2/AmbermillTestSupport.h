@@ -25,13 +25,13 @@ class ProbeAmbermill : public Ambermill {
 public:
     using Ambermill::Ambermill;
 
-    const KernelState& kernelState() const { return kernel; }
-    KernelState& mutableKernelState() { return kernel; }
-    SignalBuffers& signalBuffers() { return buffers; }
+    const KernelState& kernelState() const { return signalPath.kernelState(); }
+    KernelState& mutableKernelState() { return signalPath.kernelState(); }
+    SignalBuffers& signalBuffers() { return signalPath.signalBuffers(); }
     EngineControls& mutableEngine() { return engine; }
     bool hasPendingResets() const { return pendingResets.load() != 0; }
-    BiquadFilter& meterFilter() { return meterFilterLeft; }
-    BiquadFilter& detectorFilter(std::size_t position) { return detectorFilters[position]; }
+    BiquadFilter& meterFilter() { return signalPath.meterFilter(Channel::Left); }
+    BiquadFilter& detectorFilter(std::size_t position) { return signalPath.detectorFilter(position); }
     void runAudioBlock(int32_t frames = 64)
     {
         std::vector<float> left(static_cast<std::size_t>(frames)), right(static_cast<std::size_t>(frames));

@@ -36,6 +36,8 @@ public:
     // filter histories. Call only while the host does not process.
     int32_t countSubnormalState()
     {
+        SignalBuffers& buffers = signalPath.signalBuffers();
+        const KernelState& kernel = signalPath.kernelState();
         int32_t count = 0;
         auto check = [&count](double value) {
             if (std::fpclassify(value) == FP_SUBNORMAL)
