@@ -7,6 +7,7 @@
 #include "presets/CPSKickButton.h"
 #include "presets/CPSRockerSwitch.h"
 #include "presets/CSaveLoadButton.h"
+#include "presets/PresetName.h"
 #include "presets/SelectorFileChooser.h"
 #include "toolkit/CBitmap.h"
 #include "toolkit/CColor.h"
@@ -28,8 +29,9 @@ constexpr int32_t kMenuStyle = kPopupStyle | kCheckStyle | kNoTextStyle | kNoDra
 
 constexpr size_t kNameLength = static_cast<size_t>(CPresetSystemEffect::kNameLength);
 
-// A preset name as the bank keeps it: its first 24 bytes.
-std::string presetName(const char* name) { return std::string(name).substr(0, kNameLength); }
+// A preset name as the strip shows it: what fits the bank's field, never
+// ending in a broken character.
+std::string presetName(const char* name) { return std::string(name, shownNameLength(name, kNameLength)); }
 
 std::string presetNameAt(CPresetSystemEffect& effect, int32_t preset)
 {

@@ -8,6 +8,7 @@
 #include "presets/BankChunkHeader.h"
 #include "presets/BankWords.h"
 #include "presets/NormalisedValue.h"
+#include "presets/PresetName.h"
 
 namespace qel {
 
@@ -92,7 +93,7 @@ void CPresetSystemEffect::storePresetName(int32_t preset, const char* name)
     if (record == nullptr || name == nullptr)
         return;
     std::memset(record, 0, kNameLength);
-    std::memcpy(record, name, strnlen(name, kNameLength));
+    std::memcpy(record, name, keptNameLength(name, kNameLength));
 }
 
 float CPresetSystemEffect::presetValue(int32_t preset, int32_t index) const
@@ -142,9 +143,11 @@ void CPresetSystemEffect::setProgramName(char* name)
 {
     if (name == nullptr || bankMemory == nullptr)
         return;
-    // The host's string need not be terminated within the field.
+    // The host's string need not be terminated within the field, and a host
+    // that cut a longer name to the field may have split its last character.
     char field[kNameLength + 1] = {};
     std::memcpy(field, name, strnlen(name, kNameLength));
+    field[shownNameLength(field, kNameLength)] = '\0';
     currentProgram = 0;
     storePresetName(currentPreset.load(std::memory_order_relaxed), field);
     if (editorNotifications != nullptr)

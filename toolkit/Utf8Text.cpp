@@ -1,43 +1,11 @@
 #include "toolkit/Utf8Text.h"
 
 #include <cstddef>
+#include <cstring>
+
+#include "host/Utf8Sequence.h"
 
 namespace VSTGUI {
-
-namespace {
-
-// The length of the well-formed UTF-8 sequence at `text`, or 0.
-size_t sequenceLength(const unsigned char* text)
-{
-    const unsigned char lead = text[0];
-    size_t length = 0;
-    unsigned int codePoint = 0;
-    if (lead >= 0xc2 && lead <= 0xdf) {
-        length = 2;
-        codePoint = lead & 0x1fu;
-    } else if (lead >= 0xe0 && lead <= 0xef) {
-        length = 3;
-        codePoint = lead & 0x0fu;
-    } else if (lead >= 0xf0 && lead <= 0xf4) {
-        length = 4;
-        codePoint = lead & 0x07u;
-    } else {
-        return 0;
-    }
-    for (size_t i = 1; i < length; ++i) {
-        if ((text[i] & 0xc0) != 0x80)
-            return 0;  // also stops at the terminator
-        codePoint = (codePoint << 6) | (text[i] & 0x3fu);
-    }
-    // Overlong forms, surrogates and values beyond Unicode are no UTF-8.
-    const bool overlong = (length == 3 && codePoint < 0x800) || (length == 4 && codePoint < 0x10000);
-    const bool surrogate = codePoint >= 0xd800 && codePoint <= 0xdfff;
-    if (overlong || surrogate || codePoint > 0x10ffff)
-        return 0;
-    return length;
-}
-
-}  // namespace
 
 std::string validUtf8(const char* text)
 {
@@ -45,12 +13,13 @@ std::string validUtf8(const char* text)
     if (text == nullptr)
         return result;
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-    for (size_t i = 0; bytes[i] != 0;) {
+    const size_t size = std::strlen(text);
+    for (size_t i = 0; i < size;) {
         if (bytes[i] < 0x80) {
             result += static_cast<char>(bytes[i++]);
             continue;
         }
-        if (const size_t length = sequenceLength(bytes + i)) {
+        if (const size_t length = qel::utf8SequenceLength(bytes + i, size - i)) {
             result.append(text + i, length);
             i += length;
             continue;

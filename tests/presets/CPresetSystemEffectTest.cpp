@@ -356,6 +356,40 @@ TEST_F(PresetSystemTest, NamesFollowTheTwentyFourByteRule)
     EXPECT_EQ(nameOf(*effect, 0), std::string(24, 'q'));
 }
 
+// A cut at 24 bytes never splits a UTF-8 character: the character is left
+// out whole and the field is padded with NULs as usual. Names of another
+// 8-bit encoding are cut at 24 bytes as before.
+TEST_F(PresetSystemTest, NamesAreCutBetweenCharacters)
+{
+    const std::string a21(21, 'a'), a22(22, 'a'), a23(23, 'a');
+    const struct {
+        const char* what;
+        bool fromHost;  // setProgramName, else the strip's renameCurrentPreset
+        std::string name;
+        std::string kept;
+    } cases[] = {
+        {"two-byte character across the cut", false, a23 + "\xC3\xA9", a23},
+        {"three-byte character across the cut", false, a22 + "\xE2\x82\xAC", a22},
+        {"four-byte character across the cut", false, a21 + "\xF0\x9F\x98\x80", a21},
+        {"two-byte character ending at the cut", false, a22 + "\xC3\xA9" + "b", a22 + "\xC3\xA9"},
+        {"Latin-1 byte at the cut", false, a23 + "\xE9" + "bc", a23 + "\xE9"},
+        {"host name cut inside its last character", true, a23 + "\xC3", a23},
+        {"host name with a whole last character", true, a22 + "\xC3\xA9", a22 + "\xC3\xA9"},
+        {"host name in Latin-1", true, a22 + "\xE9\xE8", a22 + "\xE9\xE8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string name = c.name;
+        if (c.fromHost)
+            effect->setProgramName(name.data());
+        else
+            effect->renameCurrentPreset(name.c_str());
+        EXPECT_EQ(nameOf(*effect, 0), c.kept);
+        const unsigned char* field = effect->bank();
+        EXPECT_TRUE(std::all_of(field + c.kept.size(), field + 24, [](unsigned char b) { return b == 0; }));
+    }
+}
+
 TEST_F(PresetSystemTest, RenameForcesProgramZeroAndRefreshesTheHostEvenWithoutAName)
 {
     effect->AudioEffect::setProgram(7);

@@ -187,6 +187,12 @@ TEST_F(PresetStrip, ATypedNameIsCutTo24CharactersInTheBankTheFieldAndTheMenu)
     product->setProgramName(hostName);
     EXPECT_EQ(fieldText(), "From the host");
     EXPECT_EQ(menuTitle(), "From the host");
+
+    // A 24-byte name from a file whose last UTF-8 character was cut short
+    // shows without the broken rest.
+    editor().showPresetName("Twenty-three bytes long\xC3");
+    EXPECT_EQ(fieldText(), "Twenty-three bytes long");
+    EXPECT_EQ(menuTitle(), "Twenty-three bytes long");
 }
 
 TEST_F(PresetStrip, AChunkFromTheHostShowsItsBankAndCurrentPresetAtOnce)
