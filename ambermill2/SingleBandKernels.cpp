@@ -120,7 +120,8 @@ inline StereoSample leaveStereo(const StereoRings& rings, const KernelCoefficien
 
 // What the stereo kernels' first pass leaves per sample.
 struct StereoEntries {
-    StereoSample detected[kMaxKernelSamples];    // the tilted samples, 0.1 dB hot
+    StereoSample detected[kMaxKernelSamples];    // |tilted sample|, 0.1 dB hot (unlinked)
+    double louder[kMaxKernelSamples];            // the larger of the two (linked)
     StereoSample delayed[kMaxKernelSamples];     // the main rings at the peak read index
     StereoSample dryLeaving[kMaxKernelSamples];  // the dry rings one past the dry index
 };
@@ -128,7 +129,7 @@ struct StereoEntries {
 // The stereo kernels' first pass: both channels' DC block and tilt side by
 // side (FrontEnd chooses how wide), into the dry and main rings, and what
 // the later passes read of them; moves the ring indices and the offset on.
-template <class FrontEnd>
+template <bool Linked, class FrontEnd>
 [[gnu::always_inline]] inline void enterStereo(KernelContext& context, const FrontEndCoefficients& coefficients,
                                                const StereoRings& rings, StereoEntries& entries) noexcept
 {
@@ -138,39 +139,58 @@ template <class FrontEnd>
     const int halfMask = context.halfRingMask;
     const FrontEndStates states{state.dcBlocks[0], state.dcBlocks[1], state.tilt[0], state.tilt[1]};
     FrontEnd front(states, coefficients);
+    const int count = context.count;
     RingIndices at(state, mask, halfMask);
+    // Only the indices this pass reads step per sample; the others move on
+    // by the count at the end.
+    int dryIndex = at.dryIndex;
+    int peakWriteIndex = at.peakWriteIndex;
+    int peakReadIndex = at.peakReadIndex;
+    const StereoSample magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
     double offset = state.denormalOffset;
-    for (int i = 0; i < context.count; ++i) {
+    for (int i = 0; i < count; ++i) {
         offset = -offset;
         const StereoSample in = loadStereo(context.input[0], context.input[1], i) + offset;
         storeStereo(feed.pre[0].data(), feed.pre[1].data(), i, in);
         const FrontEndOutput y = front.step(in, offset);
-        storeStereo(rings.dry[0], rings.dry[1], at.dryIndex, y.blocked);
-        storeStereo(rings.main[0], rings.main[1], at.peakWriteIndex, y.tilted);
-        entries.detected[i] = kDetectorScale * y.tilted;
-        entries.delayed[i] = loadStereo(rings.main[0], rings.main[1], at.peakReadIndex);
-        const int nextDryIndex = (at.dryIndex + 1) & mask;
-        entries.dryLeaving[i] = loadStereo(rings.dry[0], rings.dry[1], nextDryIndex);
-        at.step(mask, halfMask);
+        storeStereo(rings.dry[0], rings.dry[1], dryIndex, y.blocked);
+        storeStereo(rings.main[0], rings.main[1], peakWriteIndex, y.tilted);
+        const StereoSample detected = _mm_and_pd(magnitude, kDetectorScale * y.tilted);
+        if constexpr (Linked)
+            entries.louder[i] = std::max(detected[0], detected[1]);
+        else
+            entries.detected[i] = detected;
+        entries.delayed[i] = loadStereo(rings.main[0], rings.main[1], peakReadIndex);
+        dryIndex = (dryIndex + 1) & mask;
+        entries.dryLeaving[i] = loadStereo(rings.dry[0], rings.dry[1], dryIndex);
+        peakWriteIndex = (peakWriteIndex + 1) & halfMask;
+        peakReadIndex = (peakReadIndex + 1) & halfMask;
     }
+    at.dryIndex = dryIndex;
+    at.peakWriteIndex = peakWriteIndex;
+    at.peakReadIndex = peakReadIndex;
+    at.wetReadIndex = (at.wetReadIndex + count) & mask;
+    at.bandReadIndex = (at.bandReadIndex + count) & halfMask;
     at.storeTo(state);
     state.denormalOffset = offset;
     front.storeTo(states);
 }
 
+template <bool Linked>
 void enterStereoPaired(KernelContext& context, const FrontEndCoefficients& coefficients, const StereoRings& rings,
                        StereoEntries& entries) noexcept
 {
-    enterStereo<PairedFrontEnd>(context, coefficients, rings, entries);
+    enterStereo<Linked, PairedFrontEnd>(context, coefficients, rings, entries);
 }
 
 // The split sections of both channels in one 256-bit register; only called
 // once the processor has been found to have AVX2.
+template <bool Linked>
 __attribute__((target("avx2"))) void enterStereoQuad(KernelContext& context,
                                                      const FrontEndCoefficients& coefficients,
                                                      const StereoRings& rings, StereoEntries& entries) noexcept
 {
-    enterStereo<QuadFrontEnd>(context, coefficients, rings, entries);
+    enterStereo<Linked, QuadFrontEnd>(context, coefficients, rings, entries);
 }
 
 struct SingleBandLoops {
@@ -330,15 +350,16 @@ struct SingleBandLoops {
         StereoEntries entries;
         const FrontEndCoefficients frontEnd{c.dcBlock, c.lowSplit, c.highSplit, lowExcess, highExcess};
         if (activeInstructionSet() == InstructionSet::avx2Fma)
-            enterStereoQuad(context, frontEnd, rings, entries);
+            enterStereoQuad<Linked>(context, frontEnd, rings, entries);
         else
-            enterStereoPaired(context, frontEnd, rings, entries);
-        const StereoSample* const detected = entries.detected;
+            enterStereoPaired<Linked>(context, frontEnd, rings, entries);
         const StereoSample* const delayed = entries.delayed;
         const StereoSample* const dryLeaving = entries.dryLeaving;
 
-        // The envelopes after each sample (linked: the left one only).
+        // The envelopes after each sample (linked: the left one only, in
+        // lane 0).
         StereoSample envelopesAfter[kMaxKernelSamples];
+        double linkedEnvelopes[kMaxKernelSamples];
         {
             BiquadPair detectors[2] = {BiquadPair(context.detectors[kSumDetectors[0].fast],
                                                   context.detectors[kSumDetectors[0].slow]),
@@ -351,12 +372,12 @@ struct SingleBandLoops {
                 double offset = offsetBefore;
                 for (int i = 0; i < count; ++i) {
                     offset = -offset;
-                    windows[0].push(std::max(std::abs(detected[i][0]), std::abs(detected[i][1])));
+                    windows[0].push(entries.louder[i]);
                     const double windowPeak = windows[0].take(offset);
                     envelopes[0] = detectorEnvelopeStep<AutoRelease>(envelopes[0], windowPeak, detectors[0],
                                                                      c.attackCoef, c.releaseCoef,
                                                                      kSingleBandRelease, linkedScale);
-                    envelopesAfter[i] = stereoSample(envelopes[0], envelopes[1]);
+                    linkedEnvelopes[i] = envelopes[0];
                 }
             } else {
                 // The channels share nothing, so each runs through the call
@@ -368,7 +389,7 @@ struct SingleBandLoops {
                     double offset = offsetBefore;
                     for (int i = 0; i < count; ++i) {
                         offset = -offset;
-                        window.push(std::abs(detected[i][channel]));
+                        window.push(entries.detected[i][channel]);
                         const double windowPeak = window.take(offset);
                         envelope =
                             detectorEnvelopeStep<AutoRelease>(envelope, windowPeak, detector, c.attackCoef,
@@ -395,7 +416,7 @@ struct SingleBandLoops {
             const auto n = static_cast<std::size_t>(i);
             StereoSample g;
             if constexpr (Linked) {
-                const double gain = curveGain<RoundKnee>(envelopesAfter[i][0], c);
+                const double gain = curveGain<RoundKnee>(linkedEnvelopes[i], c);
                 g = stereoSample(gain, gain);
             } else {
                 g = stereoSample(curveGain<RoundKnee>(envelopesAfter[i][0], c),
