@@ -64,14 +64,17 @@ CParamDisplay::StringConvert formatterOf(ReadoutFormat format)
 
 int32_t knobModeFrom(float value) { return value < 0.5f ? kCircularMode : kLinearMode; }
 
-CColor colourOf(const EditorColour& colour) { return CColor{colour.red, colour.green, colour.blue, colour.alpha}; }
+CColor colourOf(const EditorColour& colour)
+{
+    return CColor{colour.red, colour.green, colour.blue, colour.alpha};
+}
 
 }  // namespace
 
-AmbermillEditor::AmbermillEditor(CPresetSystemEffect& owner, EditorEngine& ownerEngine, const char* presetStateSubKey,
-                                 const EditorEdition& editorEdition)
-    : CMyPresetSystemEditor(&owner, presetStateSubKey, editorEdition.strip), effect(owner), engine(ownerEngine),
-      edition(editorEdition)
+AmbermillEditor::AmbermillEditor(CPresetSystemEffect& owner, EditorEngine& ownerEngine,
+                                 const char* presetStateSubKey, const EditorEdition& editorEdition)
+    : CMyPresetSystemEditor(&owner, presetStateSubKey, editorEdition.strip), effect(owner),
+      engine(ownerEngine), edition(editorEdition)
 {
     engine.setEditorOpen(false);
     rect = vst::ERect{0, 0, static_cast<int16_t>(edition.height), static_cast<int16_t>(edition.width)};
@@ -158,7 +161,8 @@ void AmbermillEditor::addControl(CViewContainer* page, const PanelControl& row, 
         auto* readout = new CBackDisplay(size, background);
         // It paints the panel behind its text: from its own place unless
         // the table says otherwise.
-        readout->setBackOffset(row.backLeft >= 0 ? CPoint(row.backLeft, row.backTop) : CPoint(row.left, row.top));
+        readout->setBackOffset(row.backLeft >= 0 ? CPoint(row.backLeft, row.backTop)
+                                                 : CPoint(row.left, row.top));
         readout->setHoriAlign(kCenterText);
         readout->setFont(kNormalFontVerySmall);
         readout->setFontColor(page == mainPage ? kMainReadoutColour : kSettingsReadoutColour);
@@ -218,9 +222,10 @@ void AmbermillEditor::addControl(CViewContainer* page, const PanelControl& row, 
         // A missing overlay is an empty bitmap that draws nothing: the meter
         // is drawn without its glass.
         CBitmap* glass = needle.glass != nullptr ? new CBitmap(needle.glass) : nullptr;
-        auto* meter = new COldVuMeter(size, this, row.tag, art, glass, CPoint(needle.lampLeft, needle.lampTop),
-                                      CPoint(needle.glassLeft, needle.glassTop), bitmap(needle.lampStrip),
-                                      CPoint(needle.pivotX, needle.pivotY), needle.startRadius, needle.endRadius);
+        auto* meter =
+            new COldVuMeter(size, this, row.tag, art, glass, CPoint(needle.lampLeft, needle.lampTop),
+                            CPoint(needle.glassLeft, needle.glassTop), bitmap(needle.lampStrip),
+                            CPoint(needle.pivotX, needle.pivotY), needle.startRadius, needle.endRadius);
         if (glass != nullptr)
             glass->forget();
         meter->setMin(0.0f);

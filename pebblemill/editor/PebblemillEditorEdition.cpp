@@ -57,10 +57,27 @@ constexpr int32_t kMetersTag = 17;
 constexpr float kNeedleStartRadius = 3.0f;
 constexpr float kNeedleEndRadius = 68.0f;
 
-constexpr NeedleMeterArt kLeftNeedle{"bmp19029.png", 49, 86, 19026, 160, 109, 121, 119,
-                                     kNeedleStartRadius, kNeedleEndRadius};
-constexpr NeedleMeterArt kRightNeedle{"bmp19031.png", 256, 86, 19026, 367, 109, 328, 119,
-                                      kNeedleStartRadius, kNeedleEndRadius};
+// Glass, lamp and pivot of each meter, in frame coordinates.
+constexpr NeedleMeterArt kLeftNeedle{.glass = "bmp19029.png",
+                                     .glassLeft = 49,
+                                     .glassTop = 86,
+                                     .lampStrip = 19026,
+                                     .lampLeft = 160,
+                                     .lampTop = 109,
+                                     .pivotX = 121,
+                                     .pivotY = 119,
+                                     .startRadius = kNeedleStartRadius,
+                                     .endRadius = kNeedleEndRadius};
+constexpr NeedleMeterArt kRightNeedle{.glass = "bmp19031.png",
+                                      .glassLeft = 256,
+                                      .glassTop = 86,
+                                      .lampStrip = 19026,
+                                      .lampLeft = 367,
+                                      .lampTop = 109,
+                                      .pivotX = 328,
+                                      .pivotY = 119,
+                                      .startRadius = kNeedleStartRadius,
+                                      .endRadius = kNeedleEndRadius};
 
 // From the face's corner to the bottom of the glass.
 constexpr PanelControl needleMeter(int32_t x, int32_t face, const NeedleMeterArt& art)
@@ -128,7 +145,7 @@ constexpr std::array kSettingsPage{
 };
 
 constexpr std::array kHoverModes{
-    HoverMode{4, 3}, HoverMode{5, 4}, HoverMode{6, 1}, HoverMode{9, 1},
+    HoverMode{4, 3},  HoverMode{5, 4},  HoverMode{6, 1},  HoverMode{9, 1},
     HoverMode{11, 1}, HoverMode{13, 1}, HoverMode{12, 3},
 };
 
@@ -175,7 +192,8 @@ constexpr EditorEdition kPebblemillEditor{
 
 const EditorEdition& pebblemillEditorEdition() { return kPebblemillEditor; }
 
-AEffEditor* createPebblemillEditor(CPresetSystemEffect& effect, EditorEngine& engine, const char* presetStateSubKey)
+AEffEditor* createPebblemillEditor(CPresetSystemEffect& effect, EditorEngine& engine,
+                                   const char* presetStateSubKey)
 {
     return new AmbermillEditor(effect, engine, presetStateSubKey, kPebblemillEditor);
 }

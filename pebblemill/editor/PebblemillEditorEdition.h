@@ -13,6 +13,7 @@ class EditorEngine;
 const EditorEdition& pebblemillEditorEdition();
 
 // Builds the Pebblemill editor for effect, which it registers with.
-AEffEditor* createPebblemillEditor(CPresetSystemEffect& effect, EditorEngine& engine, const char* presetStateSubKey);
+AEffEditor* createPebblemillEditor(CPresetSystemEffect& effect, EditorEngine& engine,
+                                   const char* presetStateSubKey);
 
 }  // namespace qel

@@ -110,8 +110,8 @@ inline unsigned long pixelOf(Display* display, Window window, int x, int y)
 // A checksum of the window's pixels in a box, to see whether it changed.
 inline unsigned long long boxSum(Display* display, Window window, int x, int y, int width, int height)
 {
-    XImage* image = XGetImage(display, window, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height),
-                              AllPlanes, ZPixmap);
+    XImage* image = XGetImage(display, window, x, y, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
     if (image == nullptr)
         return 0;
     unsigned long long sum = 0;
@@ -163,7 +163,8 @@ inline Surface embeddedBitmap(int resourceNumber)
     for (std::size_t i = 0; i < count; ++i)
         if (images[i].resourceNumber == resourceNumber && images[i].scale == 1) {
             PngReader reader{images[i].pngBytes, images[i].pngSize};
-            return Surface(cairo_image_surface_create_from_png_stream(readPng, &reader), cairo_surface_destroy);
+            return Surface(cairo_image_surface_create_from_png_stream(readPng, &reader),
+                           cairo_surface_destroy);
         }
     return Surface(nullptr, cairo_surface_destroy);
 }

@@ -41,7 +41,7 @@ protected:
 // Places on the main page, at 1x.
 constexpr int kDriveX = 179, kDriveY = 208;
 constexpr int kSpeedX = 76, kSpeedY = 189;
-constexpr int kSetupX = 190, kSetupY = 327;    // the logo badge: settings page
+constexpr int kSetupX = 190, kSetupY = 327;         // the logo badge: settings page
 constexpr int kNamePlateX = 220, kNamePlateY = 80;  // on the settings page: back
 constexpr int kLeftMeterX = 120, kRightMeterX = 330, kMeterY = 60;
 
@@ -111,7 +111,8 @@ TEST_F(PebblemillEditorWindow, DriveShiftDragIsFinerControlClickResetsWheelSteps
     // One wheel notch up: a hundredth.
     press(display, 4, true);
     press(display, 4, false);
-    ASSERT_TRUE(test::waitFor([&] { return std::abs(parameter(kDrive) - 0.51f) < 1e-5f; })) << parameter(kDrive);
+    ASSERT_TRUE(test::waitFor([&] { return std::abs(parameter(kDrive) - 0.51f) < 1e-5f; }))
+        << parameter(kDrive);
 }
 
 TEST_F(PebblemillEditorWindow, TypedValuesGoThroughTheInversesUnrecorded)
@@ -157,7 +158,10 @@ TEST_F(PebblemillEditorWindow, TypedValuesGoThroughTheInversesUnrecorded)
 }
 
 // The hover readout below the drive knob, 152..207 x 281..297.
-unsigned long long readoutSum(Display* display, Window window) { return boxSum(display, window, 152, 281, 55, 16); }
+unsigned long long readoutSum(Display* display, Window window)
+{
+    return boxSum(display, window, 152, 281, 55, 16);
+}
 
 TEST_F(PebblemillEditorWindow, HoverShowsKnobsAndTreatsTheMetersAsNothing)
 {
@@ -196,7 +200,10 @@ TEST_F(PebblemillEditorWindow, HoverShowsKnobsAndTreatsTheMetersAsNothing)
 }
 
 // Both meters with their lamps, 49..401 x 34..127.
-unsigned long long meterRowSum(Display* display, Window window) { return boxSum(display, window, 49, 34, 352, 93); }
+unsigned long long meterRowSum(Display* display, Window window)
+{
+    return boxSum(display, window, 49, 34, 352, 93);
+}
 
 TEST_F(PebblemillEditorWindow, SetupShowsSettingsWhereMetersStandStillAndNamePlateReturns)
 {
@@ -205,7 +212,8 @@ TEST_F(PebblemillEditorWindow, SetupShowsSettingsWhereMetersStandStillAndNamePla
     const unsigned long long resting = meterRowSum(display, editorWindow);
     const unsigned long drivePixel = pixelOf(display, editorWindow, kDriveX, kDriveY);
     click(display, kSetupX, kSetupY);
-    ASSERT_TRUE(test::waitFor([&] { return pixelOf(display, editorWindow, kDriveX, kDriveY) != drivePixel; }));
+    ASSERT_TRUE(
+        test::waitFor([&] { return pixelOf(display, editorWindow, kDriveX, kDriveY) != drivePixel; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const unsigned long long settings = meterRowSum(display, editorWindow);
     for (int round = 0; round < 4; ++round) {
@@ -215,7 +223,8 @@ TEST_F(PebblemillEditorWindow, SetupShowsSettingsWhereMetersStandStillAndNamePla
         EXPECT_EQ(meterRowSum(display, editorWindow), settings) << round;
     }
     click(display, kNamePlateX, kNamePlateY);
-    ASSERT_TRUE(test::waitFor([&] { return pixelOf(display, editorWindow, kDriveX, kDriveY) == drivePixel; }));
+    ASSERT_TRUE(
+        test::waitFor([&] { return pixelOf(display, editorWindow, kDriveX, kDriveY) == drivePixel; }));
     // Back on the main page the needles follow the engine again.
     ASSERT_TRUE(test::waitFor([&] {
         processLoud(effect, 10);
@@ -231,7 +240,8 @@ TEST_F(PebblemillEditorWindow, SettingsKnobSetsItsSettingUnrecordedAndItsReadout
     openWithKnobMode(1.0f);
     const unsigned long drivePixel = pixelOf(display, editorWindow, kDriveX, kDriveY);
     click(display, kSetupX, kSetupY);
-    ASSERT_TRUE(test::waitFor([&] { return pixelOf(display, editorWindow, kDriveX, kDriveY) != drivePixel; }));
+    ASSERT_TRUE(
+        test::waitFor([&] { return pixelOf(display, editorWindow, kDriveX, kDriveY) != drivePixel; }));
     const auto readout = [&] { return boxSum(display, editorWindow, 55, 202, 50, 12); };
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const unsigned long long before = readout();
@@ -277,10 +287,10 @@ TEST_F(PebblemillEditorWindow, NeedlesRestBySourceAfterSuspendAndPinAtTheTopOfTh
     const std::array<double, 3> angles{150.0, unityDegrees, 30.0};
     struct State {
         const char* name;
-        float meters;   // Pre, GainRed, Post
-        bool loud;      // played loud after the suspend
-        int needleAt;   // index into angles
-        float level;    // what a click keeps as parameter 17, when quiet
+        float meters;  // Pre, GainRed, Post
+        bool loud;     // played loud after the suspend
+        int needleAt;  // index into angles
+        float level;   // what a click keeps as parameter 17, when quiet
     };
     const State states[] = {
         {"pre at rest", 0.0f, false, 0, 0.0f},
@@ -333,7 +343,8 @@ TEST_F(PebblemillEditorWindow, NeedlesRestBySourceAfterSuspendAndPinAtTheTopOfTh
                     states[without].needleAt == static_cast<int>(angle))
                     continue;
                 EXPECT_GT(seen[with][angle], seen[without][angle] + 20.0)
-                    << angles[angle] << " degrees: " << states[with].name << " against " << states[without].name;
+                    << angles[angle] << " degrees: " << states[with].name << " against "
+                    << states[without].name;
             }
 }
 
@@ -348,8 +359,8 @@ struct LampFrames {
         for (int lampX : {160, 367}) {
             int nearest = -1, fewest = 1 << 30, opaque = 0;
             for (int candidate = 0; candidate < 3; ++candidate) {
-                const int differing =
-                    differingPixels(display, window, strip.get(), 0, candidate * 21, lampX, 109, 21, 21, opaque);
+                const int differing = differingPixels(display, window, strip.get(), 0, candidate * 21, lampX,
+                                                      109, 21, 21, opaque);
                 if (differing >= 0 && differing < fewest) {
                     fewest = differing;
                     nearest = candidate;
