@@ -22,16 +22,26 @@ CMovieLED::CMovieLED(const CRect& rect, CControlListener* controlListener, int32
 void CMovieLED::resetHold()
 {
     levelShown = 0.0f;
+    flashPending = false;
     setOldValue(0.0f);
-    setValue(0.0f);
+    CControl::setValue(0.0f);
     setDirty();
+}
+
+void CMovieLED::setValue(float level)
+{
+    if (flashPending && !(level > getValue()))
+        return;
+    CControl::setValue(level);
+    flashPending = level > levelShown;
 }
 
 void CMovieLED::draw(CDrawContext* context)
 {
     const LampStep step = lampRedraw(getValue(), levelShown, frameCount);
     levelShown = step.shownLevel;
-    setValue(step.shownLevel);
+    flashPending = false;
+    CControl::setValue(step.shownLevel);
     if (background != nullptr)
         background->draw(context, size, stripOffset + CPoint(0, step.frame * frameHeight));
     setDirty(false);

@@ -1,8 +1,9 @@
 // An over lamp drawn from a film strip (frame 0 dark) that flashes and then
 // holds: a level above 0.45 falls by one frame per redraw, a level at or
 // below it stays lit until the lamp is reset (a click, or resetHold), and
-// a new level above the shown one lights it again. Fed by the editor's
-// idle with setValue. Editor thread.
+// a new level above the shown one lights it again, also when a lower one
+// was set after it before the redraw. Fed by the editor's idle with
+// setValue. Editor thread.
 #pragma once
 
 #include "toolkit/CControl.h"
@@ -16,6 +17,10 @@ public:
 
     // Darkens the lamp and forgets the held level.
     void resetHold();
+    // The idle feeds the over flag at every look and the redraw comes later:
+    // a level above the shown one waits until it has been drawn, so the next
+    // look's "no over" cannot hide it.
+    void setValue(float level) override;
     // The level shown at the last redraw.
     float shownLevel() const { return levelShown; }
 
@@ -35,6 +40,7 @@ private:
     // Kept apart from the toolkit's old value, which invalid() overwrites
     // with the value just set: the decay must start from what was drawn.
     float levelShown = 0.0f;
+    bool flashPending = false;  // a level above levelShown waits for its redraw
 };
 
 }  // namespace qel

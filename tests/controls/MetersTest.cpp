@@ -135,6 +135,30 @@ TEST(MovieLED, FlashesDecaysOneFramePerRedrawAndHoldsUntilReset)
     lamp->forget();
 }
 
+TEST(MovieLED, AnOverIsDrawnEvenWhenTheNextLookFindsNoneBeforeTheRedraw)
+{
+    CMovieLED* lamp = newLamp();
+    EXPECT_EQ(lampFrame(lamp), 0);
+    // Two idles between redraws: an over, then none.
+    lamp->setValue(1.0f);
+    lamp->setValue(0.0f);
+    EXPECT_TRUE(lamp->isDirty());
+    EXPECT_EQ(lampFrame(lamp), 5);
+    // Drawn once, it decays as usual; a higher level still wins at once.
+    lamp->setValue(0.0f);
+    EXPECT_EQ(lampFrame(lamp), 4);
+    lamp->setValue(0.0f);
+    lamp->setValue(1.0f);
+    lamp->setValue(0.0f);
+    EXPECT_EQ(lampFrame(lamp), 5);
+    // A reset forgets a waiting over.
+    lamp->setValue(1.0f);
+    lamp->resetHold();
+    lamp->setValue(0.0f);
+    EXPECT_EQ(lampFrame(lamp), 0);
+    lamp->forget();
+}
+
 TEST(MovieLED, ClickDarkensTheLampWithoutTellingTheListener)
 {
     ControlBench bench;
