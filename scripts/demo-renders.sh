@@ -27,10 +27,16 @@ renders=(
   "QelPebblemill|Bass Line Track"
 )
 
-# Editor screenshots, one per product, taken while its editor plays the
-# mix. A product is listed here once its editor is finished; until then the
-# demo shows no picture of it rather than a half-drawn one.
-editor_screenshot_plugins=()
+# Editor screenshots, one row per product: plug-in library, factory preset.
+# Each is taken while the editor plays the mix with that preset, a few
+# seconds in, so the meters show the music. A product is listed here once
+# its editor is finished; until then the demo shows no picture of it rather
+# than a half-drawn one.
+editor_screenshot_plugins=(
+  "QelAmbermill2|Mix heavyDriven Tape"
+  "QelPebblemill|Bass Line Track"
+)
+editor_moment_ms=3000
 
 mkdir -p "$output_dir"
 output_dir=$(cd "$output_dir" && pwd)
@@ -76,34 +82,42 @@ for render in "${renders[@]}"; do
   fi
 done
 
-# Starts a private X server for the screenshots when there is no display.
+# Starts a private X server for the screenshots when there is no display
+# that answers.
 ensure_display() {
-  if [ -n "${DISPLAY:-}" ] || [ -n "$xvfb_pid" ]; then return 0; fi
-  local number
-  for number in $(seq 90 120); do
-    if [ ! -e "/tmp/.X11-unix/X$number" ] && [ ! -e "/tmp/.X$number-lock" ]; then
-      Xvfb ":$number" -screen 0 1280x1024x24 -noreset -nolisten tcp >/dev/null 2>&1 &
-      xvfb_pid=$!
+  if [ -n "$xvfb_pid" ]; then return 0; fi
+  if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then return 0; fi
+  unset DISPLAY
+  # The server picks a free display number itself and writes it out.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  local number=
+  for _ in $(seq 100); do
+    number=$(tr -dc '0-9' <"$scratch/display" 2>/dev/null || true)
+    if [ -n "$number" ] && DISPLAY=":$number" xdpyinfo >/dev/null 2>&1; then
       export DISPLAY=":$number"
-      for _ in $(seq 50); do
-        if xdpyinfo >/dev/null 2>&1; then return 0; fi
-        sleep 0.1
-      done
-      return 1
+      return 0
     fi
+    sleep 0.1
   done
   return 1
 }
 
 screenshots=()
-for plugin in "${editor_screenshot_plugins[@]}"; do
+for row in "${editor_screenshot_plugins[@]}"; do
+  plugin=${row%%|*}
+  preset=${row#*|}
   product=${plugin#Qel}
   screenshot="$(echo "$product" | tr 'A-Z' 'a-z')-editor.png"
-  if ensure_display && XDG_CONFIG_HOME="$settings" "$qelhost" editor "$plugin_dir/$plugin.so" --audio "$mix" \
-       --screenshot "$output_dir/$screenshot" --after 3000 >"$scratch/editor.log" 2>&1; then
-    screenshots+=("$product|$screenshot")
+  if ! ensure_display; then
+    echo "no X display, and Xvfb could not be started" >"$scratch/editor.log"
+  fi
+  if [ -n "${DISPLAY:-}" ] &&
+     XDG_CONFIG_HOME="$settings" "$qelhost" editor "$plugin_dir/$plugin.so" --audio "$mix" --preset "$preset" \
+       --screenshot "$output_dir/$screenshot" --after "$editor_moment_ms" >"$scratch/editor.log" 2>&1; then
+    screenshots+=("$product|$preset|$screenshot")
   else
-    screenshots+=("$product|(no screenshot: $(tail -n 1 "$scratch/editor.log" 2>/dev/null || echo "no display"))")
+    screenshots+=("$product|$preset|(no screenshot: $(tail -n 1 "$scratch/editor.log"))")
     failures=$((failures + 1))
   fi
 done
@@ -121,8 +135,8 @@ for row in "${rows[@]}"; do
   fi
 done
 for row in "${screenshots[@]}"; do
-  IFS='|' read -r product screenshot <<<"$row"
-  printf '%-14s %-24s %s\n' "Qel$product" "editor" "$screenshot"
+  IFS='|' read -r product preset screenshot <<<"$row"
+  printf '%-14s %-24s %s\n' "Qel$product" "$preset" "editor at $((editor_moment_ms / 1000)) s: $screenshot"
 done
 echo "(levels in dBFS over both channels; the renders and pictures are in $output_dir)"
 [ "$failures" -eq 0 ]

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,9 @@ protected:
         fs::create_directories(scratch / "plugins");
         for (const char* library : {QEL_AMBERMILL2_LIBRARY, QEL_AMBERMILL_LIBRARY, QEL_PEBBLEMILL_LIBRARY})
             fs::create_symlink(library, scratch / "plugins" / fs::path(library).filename());
+        // The editor screenshots go to an X server the script starts itself,
+        // never to the display of whoever runs the tests.
+        unsetenv("DISPLAY");
         run = new CommandResult(runCommand({"/bin/bash", QEL_DEMO_RENDERS_SCRIPT, QEL_BUILD_DIR,
                                             (scratch / "plugins").string(), (scratch / "output").string()}));
     }
@@ -131,6 +135,42 @@ TEST_F(DemoRendersTest, EveryRenderWritesItsAudioAndAPictureOfBothWaveformsAndTh
         EXPECT_GT(traceShare(picture, 0.43, 0.69, amber), 0.15) << "output";
         EXPECT_EQ(traceShare(picture, 0.43, 0.69, bluish), 0.0) << "output";
         EXPECT_GT(traceShare(picture, 0.74, 0.87, red), 0.005) << "gain reduction";
+        cairo_surface_destroy(picture);
+    }
+}
+
+// The editors' pictures: each product's window, taken while it played the
+// mix, named in the summary.
+TEST_F(DemoRendersTest, EachFinishedEditorIsPicturedWhilePlayingTheMix)
+{
+    ASSERT_NE(run, nullptr);
+    ASSERT_EQ(run->exitStatus, 0) << run->out << run->err;
+    const struct {
+        const char* file;
+        int width, height;
+    } editors[] = {{"ambermill2-editor.png", 450, 460}, {"pebblemill-editor.png", 450, 376}};
+    for (const auto& editor : editors) {
+        SCOPED_TRACE(editor.file);
+        EXPECT_NE(run->out.find(std::string("editor at 3 s: ") + editor.file), std::string::npos) << run->out;
+        const fs::path path = scratch / "output" / editor.file;
+        ASSERT_TRUE(fs::is_regular_file(path));
+        EXPECT_GT(fs::file_size(path), 50'000u);
+        cairo_surface_t* picture = cairo_image_surface_create_from_png(path.c_str());
+        ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
+        EXPECT_EQ(cairo_image_surface_get_width(picture), editor.width);
+        EXPECT_EQ(cairo_image_surface_get_height(picture), editor.height);
+        // A drawn panel, not an empty or unpainted window: the artwork's
+        // shading gives thousands of colours.
+        const int stride = cairo_image_surface_get_stride(picture);
+        const unsigned char* data = cairo_image_surface_get_data(picture);
+        std::set<uint32_t> colours;
+        for (int y = 0; y < cairo_image_surface_get_height(picture); ++y)
+            for (int x = 0; x < cairo_image_surface_get_width(picture); ++x) {
+                uint32_t value;
+                std::memcpy(&value, data + y * stride + x * 4, 4);
+                colours.insert(value & 0xffffff);
+            }
+        EXPECT_GT(colours.size(), 2000u);
         cairo_surface_destroy(picture);
     }
 }

@@ -30,6 +30,7 @@
 #include "tools/qelhost/NameMatch.h"
 #include "tools/qelhost/OptionReader.h"
 #include "tools/qelhost/PluginHost.h"
+#include "tools/qelhost/PluginSetup.h"
 #include "tools/qelhost/RealTimeAudio.h"
 #include "tools/qelhost/TopLevelWindow.h"
 
@@ -57,6 +58,10 @@ constexpr const char* kEditorUsage =
     "  --click X,Y           click at X,Y in the window's pixels halfway to the\n"
     "                        screenshot, e.g. to show another page (repeatable)\n"
     "  --seconds S           exit after S seconds\n"
+    "  --preset NAME|NUMBER  select a preset before the editor opens\n"
+    "  --set NAME=VALUE      set a parameter to a value in 0..1 (or INDEX=VALUE;\n"
+    "                        repeatable, applied after the preset)\n"
+    "  --load-state FILE     load a saved state (a chunk file) first\n"
     "  --trace               print every call the plug-in makes to the host\n";
 
 struct EditorOptions {
@@ -68,6 +73,7 @@ struct EditorOptions {
     std::vector<std::pair<int, int>> clicks;
     double seconds = 0.0;
     bool trace = false;
+    PluginSetup setup;
 };
 
 std::atomic<bool> interrupted{false};
@@ -99,6 +105,14 @@ int usageError(const std::string& message) { return printUsageError("editor", me
             continue;
         }
         const std::string option = reader.argument().substr(0, reader.argument().find('='));
+        if (PluginSetup::isSetupOption(option)) {
+            if (!reader.isOption(option.c_str(), value, hasValue) || !hasValue)
+                return usageError(option + " needs a value");
+            std::string error;
+            if (!options.setup.takeOption(option, value, error))
+                return usageError(error);
+            continue;
+        }
         if (!(reader.isOption("--idle-hz", value, hasValue) || reader.isOption("--audio", value, hasValue) ||
               reader.isOption("--screenshot", value, hasValue) ||
               reader.isOption("--after", value, hasValue) || reader.isOption("--seconds", value, hasValue) ||
@@ -251,6 +265,8 @@ int runEditorCommand(const std::vector<std::string>& arguments)
         std::vector<RoleFile> filesRead = {{"plug-in", options.pluginPath}};
         if (!options.audioPath.empty())
             filesRead.push_back({"audio file", options.audioPath, false});
+        if (!options.setup.stateFilePath().empty())
+            filesRead.push_back({"state file", options.setup.stateFilePath()});
         const std::string refusal = refusalForFiles(filesRead, {{"screenshot", options.screenshotPath}});
         if (!refusal.empty()) {
             printError("editor", refusal);
@@ -279,7 +295,12 @@ int runEditorCommand(const std::vector<std::string>& arguments)
         std::fprintf(stderr, "qelhost: editor: %s: the plug-in has no editor\n", options.pluginPath.c_str());
         return kExitFailure;
     }
-    plugin->start(rate, RealTimeAudio::kBlockSize);
+    plugin->prepare(rate, RealTimeAudio::kBlockSize);
+    if (!options.setup.apply(*plugin, error)) {
+        std::fprintf(stderr, "qelhost: editor: %s: %s\n", options.pluginPath.c_str(), error.c_str());
+        return kExitFailure;
+    }
+    plugin->resume();
 
     int width = kFallbackWidth;
     int height = kFallbackHeight;
