@@ -365,16 +365,18 @@ template <bool RoundKnee, class Lanes>
 }
 
 // The window peaks of one look-ahead window over the call, from the values
-// it takes in and each sample's offset: all at once where the window is in
-// walk order, sample by sample otherwise. The window spans the peak ring
-// from readIndex up to writeIndex, both as the call began.
+// it takes in and each sample's offset: with AVX2 all at once where the
+// window is in walk order (its doubling spans then run four wide), sample by
+// sample otherwise. The window spans the peak ring from readIndex up to
+// writeIndex, both as the call began.
+template <bool Wide>
 [[gnu::always_inline]] inline void slideWindow(KernelContext& context, double* ring, int slot, int writeIndex,
                                                int readIndex, const double* values, const double* offsets,
                                                double* peaks) noexcept
 {
     const int halfMask = context.halfRingMask;
-    if (slideOrderedWindow(ring, writeIndex, readIndex, halfMask, values, offsets, context.count, peaks,
-                           context.buffers.slideScratch()))
+    if (Wide && slideOrderedWindow(ring, writeIndex, readIndex, halfMask, values, offsets, context.count, peaks,
+                                   context.buffers.slideScratch()))
         return;
     PeakWindow window(ring, context.buffers.peakRuns(slot), context.buffers.peakRunCapacity(), writeIndex,
                       readIndex, halfMask);
@@ -395,7 +397,10 @@ struct MultiBandLoops {
             else
                 runLinked<false, AutoRelease, RoundKnee, BrickWall>(context);
         } else
-            runIndependent<Link == ChannelLink::Mono, AutoRelease, RoundKnee, BrickWall>(context);
+            if (activeInstructionSet() == InstructionSet::avx2Fma)
+                runIndependentWide<Link == ChannelLink::Mono, AutoRelease, RoundKnee, BrickWall>(context);
+            else
+                runIndependent<false, Link == ChannelLink::Mono, AutoRelease, RoundKnee, BrickWall>(context);
     }
 
     // One chain per processed channel, each with its own detectors: the
@@ -403,7 +408,13 @@ struct MultiBandLoops {
     // left detectors always), or the unlinked kernel's two. Runs in passes
     // like the linked kernel below.
     template <bool Mono, bool AutoRelease, bool RoundKnee, bool BrickWall>
-    static void runIndependent(KernelContext& context) noexcept
+    __attribute__((target("avx2"))) static void runIndependentWide(KernelContext& context) noexcept
+    {
+        runIndependent<true, Mono, AutoRelease, RoundKnee, BrickWall>(context);
+    }
+
+    template <bool Wide, bool Mono, bool AutoRelease, bool RoundKnee, bool BrickWall>
+    [[gnu::always_inline]] static void runIndependent(KernelContext& context) noexcept
     {
         constexpr int kChains = Mono ? 1 : 2;
         const KernelCoefficients c = context.coefficients;
@@ -419,24 +430,14 @@ struct MultiBandLoops {
         // The mono kernel uses (and stores back) only the first chain and
         // the left detectors.
         Chain chains[2] = {Chain(context, processRight ? 1 : 0), Chain(context, 1)};
-        // Made before the first pass moves the stored indices on.
-        PeakWindow windows[2][kBandCount + 1] = {
-            {context.peakWindow(chains[0].bandPeak[0], 0, false),
-             context.peakWindow(chains[0].bandPeak[1], 1, false),
-             context.peakWindow(chains[0].bandPeak[2], 2, false),
-             context.peakWindow(chains[0].sumPeak, 3, true)},
-            {context.peakWindow(chains[1].bandPeak[0], 4, false, !Mono),
-             context.peakWindow(chains[1].bandPeak[1], 5, false, !Mono),
-             context.peakWindow(chains[1].bandPeak[2], 6, false, !Mono),
-             context.peakWindow(chains[1].sumPeak, 7, true, !Mono)},
-        };
         double* passedDry = context.buffers.dry(processRight ? Channel::Left : Channel::Right);
         MeterFeed& feed = context.meterFeed;
 
-        // Per sample: both inputs (offset included); per chain each band's
-        // detector input and look-ahead-delayed sample, and the dry sample
-        // leaving; for the mono kernel the passed channel's dry sample
-        // leaving.
+        // Per sample: the engine offset, both inputs (offset included); per
+        // chain each band's detector input and look-ahead-delayed sample, and
+        // the dry sample leaving; for the mono kernel the passed channel's
+        // dry sample leaving.
+        double offsets[kMaxKernelSamples];
         StereoSample inputs[kMaxKernelSamples];
         double bandPeaks[kChains][kBandCount][kMaxKernelSamples];
         double delayed[kChains][kBandCount][kMaxKernelSamples];
@@ -447,6 +448,7 @@ struct MultiBandLoops {
             double offset = offsetBefore;
             for (int i = 0; i < count; ++i) {
                 offset = -offset;
+                offsets[i] = offset;
                 const StereoSample in = loadStereo(context.input[0], context.input[1], i) + offset;
                 inputs[i] = in;
                 const int nextDryIndex = (at.dryIndex + 1) & mask;
@@ -473,47 +475,32 @@ struct MultiBandLoops {
                 chains[chainIndex].storeTo(state);
         }
 
-        // The band envelopes after each sample.
-        double bandEnvelopes[kChains][kBandCount][kMaxKernelSamples];
-        {
-            BandDetectors bandDetectors[2] = {BandDetectors(context, 0), BandDetectors(context, 1)};
-            // The bands share nothing, so each runs through the call on its
-            // own, with only its window and detector in registers.
-            for (int chainIndex = 0; chainIndex < kChains; ++chainIndex) {
-                for (int band = 0; band < kBandCount; ++band) {
-                    PeakWindow& window = windows[chainIndex][band];
-                    Detector& detector = bandDetectors[chainIndex].bands[band];
-                    double offset = offsetBefore;
-                    for (int i = 0; i < count; ++i) {
-                        offset = -offset;
-                        window.push(bandPeaks[chainIndex][band][i]);
-                        const double windowPeak = window.take(offset);
-                        bandEnvelopes[chainIndex][band][i] =
-                            bandEnvelope<AutoRelease>(detector, band, kBandRelease, windowPeak, c);
-                    }
-                }
-            }
-            for (int chainIndex = 0; chainIndex < kChains; ++chainIndex) {
-                for (int band = 0; band < kBandCount; ++band)
-                    windows[chainIndex][band].store();
-                bandDetectors[chainIndex].storeTo(context);
-            }
-        }
-
-        // The compressed band sums, and the smallest band gain for the meters.
+        // Per chain the band gains after each sample (low, mid, high), the
+        // smallest of them for the meters, the compressed band sums and the
+        // second stage's detector input.
         double sums[kChains][kMaxKernelSamples];
         double meterGains[kChains][kMaxKernelSamples];
+        double sumPeaks[kChains][kMaxKernelSamples];
         for (int chainIndex = 0; chainIndex < kChains; ++chainIndex) {
+            const Chain& chain = chains[chainIndex];
+            double windowPeaks[kBandCount][kMaxKernelSamples];
+            for (int band = 0; band < kBandCount; ++band)
+                slideWindow<Wide>(context, chain.bandPeak[band], 4 * chainIndex + band, start.peakWriteIndex,
+                            start.peakReadIndex, bandPeaks[chainIndex][band], offsets, windowPeaks[band]);
+            const AutoReleaseShape shapes[kBandCount] = {kBandRelease, kBandRelease, kBandRelease};
+            double bandGains[kMaxKernelSamples][4];
+            if constexpr (Wide)
+                bandGainsInLanes<WideLanes, AutoRelease, RoundKnee>(context, chainIndex, shapes, windowPeaks,
+                                                                    bandGains, meterGains[chainIndex]);
+            else
+                bandGainsOneByOne<AutoRelease, RoundKnee>(context, chainIndex, shapes, windowPeaks, bandGains,
+                                                          meterGains[chainIndex]);
             for (int i = 0; i < count; ++i) {
                 double sum = 0.0;
-                double smallestGain = 0.0;
-                for (int band = 0; band < kBandCount; ++band) {
-                    const double g = bandCurveGain<RoundKnee>(bandEnvelopes[chainIndex][band][i], band, c);
-                    sum += delayed[chainIndex][band][i] * g;
-                    smallestGain = band == 0 ? g : std::min(smallestGain, g);
-                }
+                for (int band = 0; band < kBandCount; ++band)
+                    sum += delayed[chainIndex][band][i] * bandGains[i][band];
                 sums[chainIndex][i] = sum;
-                meterGains[chainIndex][i] = smallestGain;
+                sumPeaks[chainIndex][i] = std::abs(kDetectorScale * sum);
             }
         }
 
@@ -521,16 +508,15 @@ struct MultiBandLoops {
         double limited[kChains][kMaxKernelSamples];
         for (int chainIndex = 0; chainIndex < kChains; ++chainIndex) {
             Chain& chain = chains[chainIndex];
-            PeakWindow& window = windows[chainIndex][kBandCount];
+            double sumWindowPeaks[kMaxKernelSamples];
+            slideWindow<Wide>(context, chain.sumPeak, 4 * chainIndex + kBandCount, start.peakWriteIndex,
+                        start.bandReadIndex, sumPeaks[chainIndex], offsets, sumWindowPeaks);
             Detector sumDetector = sumDetectorOf(context, chainIndex);
             int peakWriteIndex = start.peakWriteIndex;
             int bandReadIndex = start.bandReadIndex;
-            double offset = offsetBefore;
             for (int i = 0; i < count; ++i) {
-                offset = -offset;
                 chain.sumMain[peakWriteIndex] = sums[chainIndex][i];
-                window.push(std::abs(kDetectorScale * sums[chainIndex][i]));
-                const double sumWindowPeak = window.take(offset);
+                const double sumWindowPeak = sumWindowPeaks[i];
                 double z = chain.sumMain[bandReadIndex];
                 if constexpr (BrickWall) {
                     const double gl = limiterGain<AutoRelease>(sumDetector, sumWindowPeak, c);
@@ -541,7 +527,6 @@ struct MultiBandLoops {
                 peakWriteIndex = (peakWriteIndex + 1) & halfMask;
                 bandReadIndex = (bandReadIndex + 1) & halfMask;
             }
-            window.store();
             if constexpr (BrickWall)
                 sumDetector.storeTo(context);
         }
@@ -609,7 +594,7 @@ struct MultiBandLoops {
     // three bands side by side in the lanes of one register (AVX2), each
     // band's window, envelope and curve as in a single pass.
     template <class Lanes, bool AutoRelease, bool RoundKnee>
-    [[gnu::always_inline]] static void bandGainsInLanes(KernelContext& context,
+    [[gnu::always_inline]] static void bandGainsInLanes(KernelContext& context, int channel,
                                                         const AutoReleaseShape (&shapes)[kBandCount],
                                                         const double (&windowPeaks)[kBandCount][kMaxKernelSamples],
                                                         double (&bandGains)[kMaxKernelSamples][4],
@@ -617,7 +602,7 @@ struct MultiBandLoops {
     {
         using Of = FourLanes<Lanes>;
         const KernelCoefficients& c = context.coefficients;
-        BandDetectorLanes<Lanes> detectors(context, 0);
+        BandDetectorLanes<Lanes> detectors(context, channel);
         const BandLaneCoefficients<Lanes> k(c, shapes);
         for (int i = 0; i < context.count; ++i) {
             const double highPeak = windowPeaks[2][i];
@@ -627,20 +612,21 @@ struct MultiBandLoops {
             __builtin_memcpy(bandGains[i], &g, sizeof g);
             meterGains[i] = std::min(std::min(Of::lane(g, 0), Of::lane(g, 1)), Of::lane(g, 2));
         }
-        detectors.storeTo(context, 0);
+        detectors.storeTo(context, channel);
     }
 
     // The same one band after another, each with only its window and
     // detector in registers (the SSE2 baseline, where four lanes take two
     // registers and the band detectors' pairs of sections fill them better).
     template <bool AutoRelease, bool RoundKnee>
-    static void bandGainsOneByOne(KernelContext& context, const AutoReleaseShape (&shapes)[kBandCount],
+    static void bandGainsOneByOne(KernelContext& context, int channel,
+                                  const AutoReleaseShape (&shapes)[kBandCount],
                                   const double (&windowPeaks)[kBandCount][kMaxKernelSamples],
                                   double (&bandGains)[kMaxKernelSamples][4],
                                   double (&meterGains)[kMaxKernelSamples]) noexcept
     {
         const KernelCoefficients& c = context.coefficients;
-        BandDetectors bandDetectors(context, 0);
+        BandDetectors bandDetectors(context, channel);
         for (int band = 0; band < kBandCount; ++band) {
             Detector& detector = bandDetectors.bands[band];
             for (int i = 0; i < context.count; ++i) {
@@ -712,15 +698,15 @@ struct MultiBandLoops {
         {
             double windowPeaks[kBandCount][kMaxKernelSamples];
             for (int band = 0; band < kBandCount; ++band)
-                slideWindow(context, chains.bandPeak[band][0], band, start.peakWriteIndex, start.peakReadIndex,
+                slideWindow<Wide>(context, chains.bandPeak[band][0], band, start.peakWriteIndex, start.peakReadIndex,
                             bandPeaks[band], offsets, windowPeaks[band]);
             // The high band here never slows down quite as far as the others.
             const AutoReleaseShape shapes[kBandCount] = {kBandRelease, kBandRelease, kLinkedHighBandRelease};
             if constexpr (Wide)
-                bandGainsInLanes<WideLanes, AutoRelease, RoundKnee>(context, shapes, windowPeaks, bandGains,
+                bandGainsInLanes<WideLanes, AutoRelease, RoundKnee>(context, 0, shapes, windowPeaks, bandGains,
                                                                     meterGains);
             else
-                bandGainsOneByOne<AutoRelease, RoundKnee>(context, shapes, windowPeaks, bandGains, meterGains);
+                bandGainsOneByOne<AutoRelease, RoundKnee>(context, 0, shapes, windowPeaks, bandGains, meterGains);
         }
 
         // The compressed band sums, and the second stage's detector input.
@@ -734,7 +720,7 @@ struct MultiBandLoops {
             sumPeaks[i] = louder(kDetectorScale * sum);
         }
         double sumWindowPeaks[kMaxKernelSamples];
-        slideWindow(context, chains.sumPeak[0], kBandCount, start.peakWriteIndex, start.bandReadIndex, sumPeaks,
+        slideWindow<Wide>(context, chains.sumPeak[0], kBandCount, start.peakWriteIndex, start.bandReadIndex, sumPeaks,
                     offsets, sumWindowPeaks);
 
         // The sums through their look-ahead ring and the second stage.
