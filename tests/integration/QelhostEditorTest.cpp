@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <set>
 #include <string>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 #include "tests/integration/CommandRunner.h"
 #include "tests/toolkit/XvfbDisplay.h"
@@ -98,7 +98,8 @@ uint32_t pixelOfPng(const std::string& path, int x, int y)
     cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
     uint32_t pixel = 0;
     if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
-        const unsigned char* row = cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image);
+        const unsigned char* row =
+            cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image);
         pixel = reinterpret_cast<const uint32_t*>(row)[x] & 0xffffffu;
     }
     cairo_surface_destroy(image);
@@ -124,6 +125,66 @@ TEST(QelhostEditor, ClickBeforeTheScreenshotShowsAnotherPage)
     std::remove(settingsPng.c_str());
 }
 
+// The pixels of a box of a PNG, empty when it cannot be read.
+std::vector<uint32_t> boxOfPng(const std::string& path, int left, int top, int width, int height)
+{
+    std::vector<uint32_t> pixels;
+    cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
+    if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
+        for (int y = top; y < top + height; ++y) {
+            const unsigned char* row =
+                cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image);
+            for (int x = left; x < left + width; ++x)
+                pixels.push_back(reinterpret_cast<const uint32_t*>(row)[x] & 0xffffffu);
+        }
+    }
+    cairo_surface_destroy(image);
+    return pixels;
+}
+
+// A preset and single parameters set before the window opens, as render
+// takes them: the drive knob shows them.
+TEST(QelhostEditor, PresetAndParametersChosenBeforeTheWindowOpens)
+{
+    QEL_REQUIRE_DISPLAY();
+    setenv("QEL_UI_SCALE", "1", 1);
+    const auto driveKnob = [](const std::string& png) { return boxOfPng(png, 122, 162, 113, 93); };
+    const std::string plainPng = screenshotPath("plain");
+    CommandResult result = runCommand(
+        {QEL_QELHOST_PROGRAM, "editor", QEL_AMBERMILL2_LIBRARY, "--screenshot", plainPng, "--after", "500"});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    const std::vector<uint32_t> plain = driveKnob(plainPng);
+    ASSERT_FALSE(plain.empty());
+    const struct {
+        const char* name;
+        std::vector<std::string> options;
+        bool sameAsPlain;
+    } cases[] = {
+        {"preset 0 by name", {"--preset", "Default"}, true},
+        {"another preset", {"--preset", "Mix First Aid 3"}, false},
+        {"drive by index after the preset", {"--preset", "Default", "--set", "4=1"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string png = screenshotPath("setup");
+        std::vector<std::string> command = {QEL_QELHOST_PROGRAM, "editor", QEL_AMBERMILL2_LIBRARY};
+        command.insert(command.end(), c.options.begin(), c.options.end());
+        command.insert(command.end(), {"--screenshot", png, "--after", "500"});
+        result = runCommand(command);
+        ASSERT_EQ(result.exitStatus, 0) << result.err;
+        EXPECT_EQ(driveKnob(png) == plain, c.sameAsPlain);
+        std::remove(png.c_str());
+    }
+    std::remove(plainPng.c_str());
+
+    result =
+        runCommand({QEL_QELHOST_PROGRAM, "editor", QEL_AMBERMILL2_LIBRARY, "--preset", "No Such Preset"});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_NE(result.err.find("no preset named"), std::string::npos) << result.err;
+    result = runCommand({QEL_QELHOST_PROGRAM, "editor", QEL_AMBERMILL2_LIBRARY, "--set", "4=2"});
+    EXPECT_EQ(result.exitStatus, 2) << result.err;
+}
+
 TEST(QelhostEditor, RefusesPluginsWithoutEditorsAndMissingDisplays)
 {
     QEL_REQUIRE_DISPLAY();
@@ -139,13 +200,13 @@ TEST(QelhostEditor, RefusesPluginsWithoutEditorsAndMissingDisplays)
     EXPECT_EQ(result.exitStatus, 2);
     // A click needs a screenshot to come before, and two whole coordinates.
     const std::string png = screenshotPath("refused");
-    for (const std::vector<std::string>& clickArguments : std::vector<std::vector<std::string>>{
-             {"--click", "1,2"},
-             {"--click", "1", "--screenshot", png},
-             {"--click", "1,", "--screenshot", png},
-             {"--click", "-1,2", "--screenshot", png},
-             {"--click", "1.5,2", "--screenshot", png},
-             {"--click", "x,2", "--screenshot", png}}) {
+    for (const std::vector<std::string>& clickArguments :
+         std::vector<std::vector<std::string>>{{"--click", "1,2"},
+                                               {"--click", "1", "--screenshot", png},
+                                               {"--click", "1,", "--screenshot", png},
+                                               {"--click", "-1,2", "--screenshot", png},
+                                               {"--click", "1.5,2", "--screenshot", png},
+                                               {"--click", "x,2", "--screenshot", png}}) {
         std::vector<std::string> command = {QEL_QELHOST_PROGRAM, "editor", QEL_DELAY_MODULE};
         command.insert(command.end(), clickArguments.begin(), clickArguments.end());
         result = runCommand(command);
