@@ -65,6 +65,64 @@ template <bool RoundKnee> inline double curveGain(double envelope, const KernelC
     return curveLevel<RoundKnee>(envelope * c.driveGain * c.curveInputScale, c.curve) / envelope;
 }
 
+// Four gains side by side: consecutive samples' envelopes, one per lane.
+using GainQuad = double __attribute__((vector_size(4 * sizeof(double))));
+
+// curveGain in every lane, each doing curveGain's and curveLevel's
+// arithmetic in their order (std::min(a, 1) is 1 < a ? 1 : a). By
+// reference, so no 256-bit value crosses a call in a function not compiled
+// for AVX.
+template <bool RoundKnee, class Lanes>
+[[gnu::always_inline]] inline void curveGainLanes(const Lanes& envelope, Lanes& gain,
+                                                  const KernelCoefficients& c) noexcept
+{
+    const Lanes one = envelope * 0.0 + 1.0;
+    const Lanes h = envelope * c.driveGain * c.curveInputScale;
+    if constexpr (RoundKnee) {
+        const double k = c.curve.kneeFactor;
+        const Lanes ratio = k * h / (h + k - 1.0);
+        const Lanes bent = one < ratio ? one : ratio;
+        gain = (2.0 * bent - bent * bent) / envelope;
+    } else {
+        const Lanes hard = one < h ? one : h;
+        const Lanes soft = 2.0 * hard - hard * hard;
+        gain = (soft * c.curve.kneeShape + hard * c.curve.hardShare) / envelope;
+    }
+}
+
+// The linked kernel's gains for the whole call, four samples at a time
+// (the gain of one sample never depends on another's).
+template <bool RoundKnee>
+__attribute__((target("avx2"))) void linkedGainsQuad(const double* envelopes, double* gains, int count,
+                                                     const KernelCoefficients& c) noexcept
+{
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        GainQuad e;
+        __builtin_memcpy(&e, envelopes + i, sizeof e);
+        GainQuad g;
+        curveGainLanes<RoundKnee>(e, g, c);
+        __builtin_memcpy(gains + i, &g, sizeof g);
+    }
+    for (; i < count; ++i)
+        gains[i] = curveGain<RoundKnee>(envelopes[i], c);
+}
+
+// The same two samples at a time in SSE2 pairs.
+template <bool RoundKnee>
+void linkedGainsPaired(const double* envelopes, double* gains, int count, const KernelCoefficients& c) noexcept
+{
+    int i = 0;
+    for (; i + 2 <= count; i += 2) {
+        const StereoSample e = _mm_loadu_pd(envelopes + i);
+        StereoSample g;
+        curveGainLanes<RoundKnee>(e, g, c);
+        _mm_storeu_pd(gains + i, g);
+    }
+    for (; i < count; ++i)
+        gains[i] = curveGain<RoundKnee>(envelopes[i], c);
+}
+
 // The delayed sample x with gain g into the wet ring at dryIndex; the wet sample
 // at wetReadIndex and the dry sample leaving (read when the dry ring was written at dryIndex),
 // mixed and raised by the output gain.
@@ -410,18 +468,22 @@ struct SingleBandLoops {
             state.envelopes[kSumEnvelopeRight] = envelopes[1];
         }
 
+        double linkedGains[kMaxKernelSamples];
+        if constexpr (Linked) {
+            if (activeInstructionSet() == InstructionSet::avx2Fma)
+                linkedGainsQuad<RoundKnee>(linkedEnvelopes, linkedGains, count, c);
+            else
+                linkedGainsPaired<RoundKnee>(linkedEnvelopes, linkedGains, count, c);
+        }
         int dryIndex = start.dryIndex;
         int wetReadIndex = start.wetReadIndex;
         for (int i = 0; i < count; ++i) {
             const auto n = static_cast<std::size_t>(i);
             StereoSample g;
-            if constexpr (Linked) {
-                const double gain = curveGain<RoundKnee>(linkedEnvelopes[i], c);
-                g = stereoSample(gain, gain);
-            } else {
-                g = stereoSample(curveGain<RoundKnee>(envelopesAfter[i][0], c),
-                                 curveGain<RoundKnee>(envelopesAfter[i][1], c));
-            }
+            if constexpr (Linked)
+                g = stereoSample(linkedGains[i], linkedGains[i]);
+            else
+                curveGainLanes<RoundKnee>(envelopesAfter[i], g, c);
             const StereoSample out =
                 leaveStereo<BrickWall>(rings, c, delayed[i], g, dryLeaving[i], dryIndex, wetReadIndex);
             for (int channel = 0; channel < 2; ++channel) {
