@@ -182,6 +182,7 @@ struct StereoEntries {
     double louder[kMaxKernelSamples];            // the larger of the two (linked)
     StereoSample delayed[kMaxKernelSamples];     // the main rings at the peak read index
     StereoSample dryLeaving[kMaxKernelSamples];  // the dry rings one past the dry index
+    double offsets[kMaxKernelSamples];           // the engine offset
 };
 
 // The stereo kernels' first pass: both channels' DC block and tilt side by
@@ -208,6 +209,7 @@ template <bool Linked, class FrontEnd>
     double offset = state.denormalOffset;
     for (int i = 0; i < count; ++i) {
         offset = -offset;
+        entries.offsets[i] = offset;
         const StereoSample in = loadStereo(context.input[0], context.input[1], i) + offset;
         storeStereo(feed.pre[0].data(), feed.pre[1].data(), i, in);
         const FrontEndOutput y = front.step(in, offset);
@@ -249,6 +251,37 @@ __attribute__((target("avx2"))) void enterStereoQuad(KernelContext& context,
                                                      const StereoRings& rings, StereoEntries& entries) noexcept
 {
     enterStereo<Linked, QuadFrontEnd>(context, coefficients, rings, entries);
+}
+
+// slideOrderedWindow compiled for AVX2, where its spans run four lanes wide;
+// only called once the processor has been found to have it.
+__attribute__((target("avx2"))) bool slideOrderedWindowWide(double* ring, int writeIndex, int readIndex,
+                                                            int halfMask, const double* values,
+                                                            const double* offsets, int count, double* peaks,
+                                                            double* scratch) noexcept
+{
+    return slideOrderedWindow(ring, writeIndex, readIndex, halfMask, values, offsets, count, peaks, scratch);
+}
+
+// The window peaks of one look-ahead window over the call, from the values
+// it takes in and each sample's offset: with AVX2 all at once where the
+// window is in walk order, otherwise sample by sample. The window spans the
+// peak ring from readIndex up to writeIndex, both as the call began.
+inline void slideWindow(KernelContext& context, double* ring, int slot, int writeIndex, int readIndex,
+                        const double* values, const double* offsets, double* peaks) noexcept
+{
+    const int halfMask = context.halfRingMask;
+    if (activeInstructionSet() == InstructionSet::avx2Fma &&
+        slideOrderedWindowWide(ring, writeIndex, readIndex, halfMask, values, offsets, context.count, peaks,
+                               context.buffers.slideScratch()))
+        return;
+    PeakWindow window(ring, context.buffers.peakRuns(slot), context.buffers.peakRunCapacity(), writeIndex,
+                      readIndex, halfMask);
+    for (int i = 0; i < context.count; ++i) {
+        window.push(values[i]);
+        peaks[i] = window.take(offsets[i]);
+    }
+    window.store();
 }
 
 struct SingleBandLoops {
@@ -398,9 +431,10 @@ struct SingleBandLoops {
         MeterFeed& feed = context.meterFeed;
         const RingIndices start(state, mask, halfMask);
         const double offsetBefore = state.denormalOffset;
-        // Linked, the left window serves both channels. (Made before the
-        // first pass moves the stored indices on.)
-        PeakWindow windows[2] = {context.peakWindow(rings.peak[0], 0, false),
+        // Unlinked, each channel's window (made before the first pass moves
+        // the stored indices on); linked, the left window serves both
+        // channels and slides over the whole call below.
+        PeakWindow windows[2] = {context.peakWindow(rings.peak[0], 0, false, !Linked),
                                  context.peakWindow(rings.peak[1], 1, false, !Linked)};
 
         // Per sample: the detector input (the tilted sample, 0.1 dB hot),
@@ -427,11 +461,11 @@ struct SingleBandLoops {
             const AutoReleaseShape shapes[2] = {kUnlinkedLeftRelease, kSingleBandRelease};
             const double linkedScale = c.linkedReleaseScale;
             if constexpr (Linked) {
-                double offset = offsetBefore;
+                double windowPeaks[kMaxKernelSamples];
+                slideWindow(context, rings.peak[0], 0, start.peakWriteIndex, start.peakReadIndex, entries.louder,
+                            entries.offsets, windowPeaks);
                 for (int i = 0; i < count; ++i) {
-                    offset = -offset;
-                    windows[0].push(entries.louder[i]);
-                    const double windowPeak = windows[0].take(offset);
+                    const double windowPeak = windowPeaks[i];
                     envelopes[0] = detectorEnvelopeStep<AutoRelease>(envelopes[0], windowPeak, detectors[0],
                                                                      c.attackCoef, c.releaseCoef,
                                                                      kSingleBandRelease, linkedScale);
@@ -457,9 +491,10 @@ struct SingleBandLoops {
                     envelopes[channel] = envelope;
                 }
             }
-            windows[0].store();
-            if constexpr (!Linked)
+            if constexpr (!Linked) {
+                windows[0].store();
                 windows[1].store();
+            }
             for (int channel = 0; channel < 2; ++channel) {
                 detectors[channel].storeTo(context.detectors[kSumDetectors[channel].fast],
                                            context.detectors[kSumDetectors[channel].slow]);
