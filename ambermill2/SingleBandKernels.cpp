@@ -178,7 +178,7 @@ inline StereoSample leaveStereo(const StereoRings& rings, const KernelCoefficien
 
 // What the stereo kernels' first pass leaves per sample.
 struct StereoEntries {
-    StereoSample detected[kMaxKernelSamples];    // |tilted sample|, 0.1 dB hot (unlinked)
+    double detected[2][kMaxKernelSamples];       // |tilted sample|, 0.1 dB hot, per channel (unlinked)
     double louder[kMaxKernelSamples];            // the larger of the two (linked)
     StereoSample delayed[kMaxKernelSamples];     // the main rings at the peak read index
     StereoSample dryLeaving[kMaxKernelSamples];  // the dry rings one past the dry index
@@ -219,7 +219,7 @@ template <bool Linked, class FrontEnd>
         if constexpr (Linked)
             entries.louder[i] = std::max(detected[0], detected[1]);
         else
-            entries.detected[i] = detected;
+            storeStereo(entries.detected[0], entries.detected[1], i, detected);
         entries.delayed[i] = loadStereo(rings.main[0], rings.main[1], peakReadIndex);
         dryIndex = (dryIndex + 1) & mask;
         entries.dryLeaving[i] = loadStereo(rings.dry[0], rings.dry[1], dryIndex);
@@ -430,12 +430,6 @@ struct SingleBandLoops {
         const StereoRings rings(context);
         MeterFeed& feed = context.meterFeed;
         const RingIndices start(state, mask, halfMask);
-        const double offsetBefore = state.denormalOffset;
-        // Unlinked, each channel's window (made before the first pass moves
-        // the stored indices on); linked, the left window serves both
-        // channels and slides over the whole call below.
-        PeakWindow windows[2] = {context.peakWindow(rings.peak[0], 0, false, !Linked),
-                                 context.peakWindow(rings.peak[1], 1, false, !Linked)};
 
         // Per sample: the detector input (the tilted sample, 0.1 dB hot),
         // the look-ahead-delayed tilted sample and the dry sample leaving.
@@ -473,16 +467,16 @@ struct SingleBandLoops {
                 }
             } else {
                 // The channels share nothing, so each runs through the call
-                // on its own, with only its window and detector in registers.
+                // on its own: its window, then its envelope with only its
+                // detector in registers.
                 for (int channel = 0; channel < 2; ++channel) {
-                    PeakWindow& window = windows[channel];
+                    double windowPeaks[kMaxKernelSamples];
+                    slideWindow(context, rings.peak[channel], channel, start.peakWriteIndex, start.peakReadIndex,
+                                entries.detected[channel], entries.offsets, windowPeaks);
                     BiquadPair& detector = detectors[channel];
                     double envelope = envelopes[channel];
-                    double offset = offsetBefore;
                     for (int i = 0; i < count; ++i) {
-                        offset = -offset;
-                        window.push(entries.detected[i][channel]);
-                        const double windowPeak = window.take(offset);
+                        const double windowPeak = windowPeaks[i];
                         envelope =
                             detectorEnvelopeStep<AutoRelease>(envelope, windowPeak, detector, c.attackCoef,
                                                               c.releaseCoef, shapes[channel], 1.0);
@@ -490,10 +484,6 @@ struct SingleBandLoops {
                     }
                     envelopes[channel] = envelope;
                 }
-            }
-            if constexpr (!Linked) {
-                windows[0].store();
-                windows[1].store();
             }
             for (int channel = 0; channel < 2; ++channel) {
                 detectors[channel].storeTo(context.detectors[kSumDetectors[channel].fast],
