@@ -136,8 +136,7 @@ void AmbermillSignalPath::run(int count, int ringSize, double hostRate) noexcept
     const bool fat = oversampling && controls.fatOn != 0 && hostRate <= kHighestFatRate;
     int kernelCount = count;
     if (fat) {
-        oversamplerLeft.upsample(workInLeft, count);
-        oversamplerRight.upsample(workInRight, count);
+        Oversampler2x::upsampleStereo(oversamplerLeft, oversamplerRight, workInLeft, workInRight, count);
         kernelCount = 2 * count;
         alignTwiceRate(kernelCount, ringSize);
     } else if (oversampling) {
@@ -149,8 +148,7 @@ void AmbermillSignalPath::run(int count, int ringSize, double hostRate) noexcept
     runKernel(kernelCount, ringSize);
 
     if (fat) {
-        oversamplerLeft.downsample(workOutLeft, kernelCount);
-        oversamplerRight.downsample(workOutRight, kernelCount);
+        Oversampler2x::downsampleStereo(oversamplerLeft, oversamplerRight, workOutLeft, workOutRight, kernelCount);
         // The halfband decimator can overshoot what the kernel limited.
         if (controls.brickWall != 0) {
             const double limit = controls.outputGain;

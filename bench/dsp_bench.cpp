@@ -1,5 +1,6 @@
 // Cost of the per-channel building blocks on one 64-sample sub-block, the unit the engines work
-// in: the oversampler's round trip and its plain-delay twin, and the biquad section.
+// in: the oversampler's filters per channel and for both channels of a stereo stage at once, its
+// plain-delay twin, and the biquad section.
 #include "dsp/BiquadFilter.h"
 #include "dsp/Oversampler2x.h"
 
@@ -48,6 +49,43 @@ void downsample(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * subBlock);
 }
 BENCHMARK(downsample);
+
+// Both channels in one call each way, as the engines run " FAT ": items are stereo frames.
+void upsampleStereo(benchmark::State& state)
+{
+    qel::Oversampler2x left;
+    qel::Oversampler2x right;
+    const auto input = testSignal();
+    std::array<double, 2 * subBlock> leftBuffer{};
+    std::array<double, 2 * subBlock> rightBuffer{};
+    for (auto _ : state) {
+        leftBuffer = input;
+        rightBuffer = input;
+        qel::Oversampler2x::upsampleStereo(left, right, leftBuffer.data(), rightBuffer.data(), subBlock);
+        benchmark::DoNotOptimize(leftBuffer.data());
+        benchmark::DoNotOptimize(rightBuffer.data());
+    }
+    state.SetItemsProcessed(state.iterations() * subBlock);
+}
+BENCHMARK(upsampleStereo);
+
+void downsampleStereo(benchmark::State& state)
+{
+    qel::Oversampler2x left;
+    qel::Oversampler2x right;
+    const auto input = testSignal();
+    std::array<double, 2 * subBlock> leftBuffer{};
+    std::array<double, 2 * subBlock> rightBuffer{};
+    for (auto _ : state) {
+        leftBuffer = input;
+        rightBuffer = input;
+        qel::Oversampler2x::downsampleStereo(left, right, leftBuffer.data(), rightBuffer.data(), 2 * subBlock);
+        benchmark::DoNotOptimize(leftBuffer.data());
+        benchmark::DoNotOptimize(rightBuffer.data());
+    }
+    state.SetItemsProcessed(state.iterations() * subBlock);
+}
+BENCHMARK(downsampleStereo);
 
 void plainDelays(benchmark::State& state)
 {

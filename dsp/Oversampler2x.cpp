@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 namespace qel {
@@ -17,6 +18,16 @@ namespace {
 
 // Two doubles, one SSE2 register on the x86-64 baseline.
 using Pair = double __attribute__((vector_size(2 * sizeof(double))));
+// Four doubles, one AVX register; only touched inside functions compiled for AVX2.
+using Quad = double __attribute__((vector_size(4 * sizeof(double))));
+
+using OddTaps = std::array<double, halfbandOddTapCount>;
+
+constexpr int lastTap = halfbandOddTapCount - 1;
+// Offset of the newer sample of the outermost pair from the first sample a sum reads.
+constexpr int newestOffset = 2 * lastTap + 1;
+
+static_assert(halfbandInterpolatorCentreTap == 1.0, "the odd interpolator outputs are copies");
 
 // Unaligned loads and stores. Vectors pass by reference: an AVX vector passed by value outside
 // AVX code would change the calling convention.
@@ -33,99 +44,97 @@ template <class Vector>
     std::memcpy(samples, &vector, sizeof vector);
 }
 
-// The odd-tap half of a halfband filter applied to a history h for the outputs from i up to count:
-//   sums[i] = sum over k = 0..63 of tap(127 - 2k) * (h[127 + i - k] + h[i + k])
-// The two samples of each pair sit symmetrically around the centre and share one multiply. Four
-// vectors of outputs are formed together: the loads stay contiguous, the independent sums hide
-// the adder's latency, and each sum still adds its terms in the plain order above, so every
-// vector width gives the same result bit for bit. Returns where it stopped (fewer outputs than
-// four vectors hold are left).
-template <class Vector>
-[[gnu::always_inline]] inline int addHalfbandSums(const double* history,
-                                                  const std::array<double, halfbandOddTapCount>& oddTaps,
-                                                  double* sums, int i, int count) noexcept
+// The odd-tap halves of one or two channels' halfband filters: for each channel c and each output
+// i up to count,
+//   sums[c][i] = sum over k = 0..63 of tap(127 - 2k) * (history[c][127 + i - k] + history[c][i + k])
+// The two samples of each pair sit symmetrically around the centre and share one multiply.
+struct HalfbandSums {
+    const double* history[2];
+    double* sums[2];
+};
+
+// Forms `vectors` vectors of outputs per channel together, all channels sharing each tap: the loads
+// stay contiguous, the independent sums hide the adder's latency, and each sum still adds its terms
+// in the plain order above, so every vector width and grouping gives the same result bit for bit.
+// Returns where it stopped (fewer outputs than one group holds are left).
+template <int channels, int vectors, class Vector>
+[[gnu::always_inline]] inline int addHalfbandSums(const HalfbandSums& job, const OddTaps& taps, int i,
+                                                  int count) noexcept
 {
-    constexpr int last = halfbandOddTapCount - 1;
-    constexpr int newest = 2 * last + 1;
     constexpr int width = sizeof(Vector) / sizeof(double);
-    for (; i + 4 * width <= count; i += 4 * width) {
-        Vector sum0 = {};
-        Vector sum1 = {};
-        Vector sum2 = {};
-        Vector sum3 = {};
+    for (; i + vectors * width <= count; i += vectors * width) {
+        Vector sums[channels][vectors] = {};
         for (int k = 0; k < halfbandOddTapCount; ++k) {
-            const double tap = oddTaps[last - k];
-            const double* newer = history + newest + i - k;
-            const double* older = history + i + k;
-            Vector a;
-            Vector b;
-            sum0 += tap * (loadVector(a, newer) + loadVector(b, older));
-            sum1 += tap * (loadVector(a, newer + width) + loadVector(b, older + width));
-            sum2 += tap * (loadVector(a, newer + 2 * width) + loadVector(b, older + 2 * width));
-            sum3 += tap * (loadVector(a, newer + 3 * width) + loadVector(b, older + 3 * width));
+            const double tap = taps[lastTap - k];
+#pragma GCC unroll 2
+            for (int c = 0; c < channels; ++c) {
+                const double* newer = job.history[c] + newestOffset + i - k;
+                const double* older = job.history[c] + i + k;
+#pragma GCC unroll 4
+                for (int v = 0; v < vectors; ++v) {
+                    Vector a;
+                    Vector b;
+                    sums[c][v] += tap * (loadVector(a, newer + v * width) + loadVector(b, older + v * width));
+                }
+            }
         }
-        storeVector(sums + i, sum0);
-        storeVector(sums + i + width, sum1);
-        storeVector(sums + i + 2 * width, sum2);
-        storeVector(sums + i + 3 * width, sum3);
+        for (int c = 0; c < channels; ++c) {
+            for (int v = 0; v < vectors; ++v) {
+                storeVector(job.sums[c] + i + v * width, sums[c][v]);
+            }
+        }
     }
     return i;
 }
 
-// The same sums four at a time in 256-bit registers, each term added in the plain order above,
-// so both paths give the same result bit for bit. Deliberately without fused multiply-adds:
-// they round each term once instead of twice, and the compressors downstream amplify that
-// difference in the oversampled path to several times 1e-12 of full scale at the output.
-// Only called once the processor has been found to have AVX2.
-__attribute__((target("avx2"))) int
-addHalfbandSumsAvx2(const double* history, const std::array<double, halfbandOddTapCount>& oddTaps,
-                    double* sums, int count) noexcept
+template <int channels>
+[[gnu::always_inline]] inline void addScalarHalfbandSums(const HalfbandSums& job, const OddTaps& taps, int i,
+                                                         int count) noexcept
 {
-    constexpr int last = halfbandOddTapCount - 1;
-    constexpr int newest = 2 * last + 1;
-    int i = 0;
-    for (; i + 16 <= count; i += 16) {
-        __m256d sum0 = _mm256_setzero_pd();
-        __m256d sum1 = _mm256_setzero_pd();
-        __m256d sum2 = _mm256_setzero_pd();
-        __m256d sum3 = _mm256_setzero_pd();
-        for (int k = 0; k < halfbandOddTapCount; ++k) {
-            const __m256d tap = _mm256_broadcast_sd(&oddTaps[last - k]);
-            const double* newer = history + newest + i - k;
-            const double* older = history + i + k;
-            sum0 = _mm256_add_pd(
-                sum0, _mm256_mul_pd(tap, _mm256_add_pd(_mm256_loadu_pd(newer), _mm256_loadu_pd(older))));
-            sum1 = _mm256_add_pd(sum1, _mm256_mul_pd(tap, _mm256_add_pd(_mm256_loadu_pd(newer + 4),
-                                                                        _mm256_loadu_pd(older + 4))));
-            sum2 = _mm256_add_pd(sum2, _mm256_mul_pd(tap, _mm256_add_pd(_mm256_loadu_pd(newer + 8),
-                                                                        _mm256_loadu_pd(older + 8))));
-            sum3 = _mm256_add_pd(sum3, _mm256_mul_pd(tap, _mm256_add_pd(_mm256_loadu_pd(newer + 12),
-                                                                        _mm256_loadu_pd(older + 12))));
+    for (int c = 0; c < channels; ++c) {
+        const double* history = job.history[c];
+        for (int n = i; n < count; ++n) {
+            double sum = 0.0;
+            for (int k = 0; k < halfbandOddTapCount; ++k) {
+                sum += taps[lastTap - k] * (history[newestOffset + n - k] + history[n + k]);
+            }
+            job.sums[c][n] = sum;
         }
-        _mm256_storeu_pd(sums + i, sum0);
-        _mm256_storeu_pd(sums + i + 4, sum1);
-        _mm256_storeu_pd(sums + i + 8, sum2);
-        _mm256_storeu_pd(sums + i + 12, sum3);
     }
-    return i;
 }
 
-// Decided once when the library loads, so the audio thread only reads a flag.
-const bool useAvx2 = activeInstructionSet() == InstructionSet::avx2Fma;
-
-void computeHalfbandSums(const double* history, const std::array<double, halfbandOddTapCount>& oddTaps,
-                         double* sums, int count) noexcept
+template <int channels>
+void halfbandSumsSse2(const HalfbandSums& job, const OddTaps& taps, int count) noexcept
 {
-    constexpr int last = halfbandOddTapCount - 1;
-    constexpr int newest = 2 * last + 1;
-    int i = useAvx2 ? addHalfbandSumsAvx2(history, oddTaps, sums, count) : 0;
-    i = addHalfbandSums<Pair>(history, oddTaps, sums, i, count);
-    for (; i < count; ++i) {
-        double sum = 0.0;
-        for (int k = 0; k < halfbandOddTapCount; ++k) {
-            sum += oddTaps[last - k] * (history[newest + i - k] + history[i + k]);
-        }
-        sums[i] = sum;
+    int i = addHalfbandSums<channels, 4, Pair>(job, taps, 0, count);
+    i = addHalfbandSums<channels, 1, Pair>(job, taps, i, count);
+    addScalarHalfbandSums<channels>(job, taps, i, count);
+}
+
+// The same sums four at a time in 256-bit registers. Deliberately without fused multiply-adds (the
+// target leaves FMA out, so the compiler cannot contract either): the compressors after the
+// interpolator amplify a fused sum's different rounding in the oversampled path to several times
+// 1e-12 of full scale at the output, and in the decimator fusing measured no faster. Only called
+// once the processor has been found to have AVX2.
+template <int channels>
+__attribute__((target("avx2"))) void halfbandSumsAvx2(const HalfbandSums& job, const OddTaps& taps,
+                                                      int count) noexcept
+{
+    int i = addHalfbandSums<channels, 4, Quad>(job, taps, 0, count);
+    i = addHalfbandSums<channels, 1, Quad>(job, taps, i, count);
+    i = addHalfbandSums<channels, 1, Pair>(job, taps, i, count);
+    addScalarHalfbandSums<channels>(job, taps, i, count);
+}
+
+// The instruction set was chosen when the library loaded; reading it is a plain load.
+bool wideLanes() noexcept { return activeInstructionSet() == InstructionSet::avx2Fma; }
+
+template <int channels> void formHalfbandSums(const HalfbandSums& job, const OddTaps& taps, int count) noexcept
+{
+    if (wideLanes()) {
+        halfbandSumsAvx2<channels>(job, taps, count);
+    } else {
+        halfbandSumsSse2<channels>(job, taps, count);
     }
 }
 
@@ -189,53 +198,145 @@ double* Oversampler2x::appendDecimatorInputs(const double* samples, int count) n
 
 // For input x[n]: first the even output, the interpolated point half a period before x[n - 64],
 // then the odd output, x[n - 64] itself (centre tap 1).
-void Oversampler2x::upsample(double* buffer, int count) noexcept
+template <int channels>
+void Oversampler2x::upsampleChannels(Oversampler2x* const* stages, double* const* buffers, int count) noexcept
 {
-    if (count <= 0 || count > maxUpsampleCount) {
-        return;
+    const double* inputs[channels];
+    HalfbandSums job{};
+    for (int c = 0; c < channels; ++c) {
+        inputs[c] = stages[c]->appendInterpolatorInputs(buffers[c], count);
+        job.history[c] = inputs[c] - interpolatorReach;
+        job.sums[c] = stages[c]->halfbandSums.data();
     }
-    const double* inputs = appendInterpolatorInputs(buffer, count);
-    const double* history = inputs - interpolatorReach;
-    computeHalfbandSums(history, halfbandInterpolatorOddTaps, halfbandSums.data(), count);
-    for (int i = 0; i < count; ++i) {
-        buffer[2 * i] = halfbandSums[i];
-        buffer[2 * i + 1] = halfbandInterpolatorCentreTap * inputs[i - plainDelaySamples];
+    formHalfbandSums<channels>(job, halfbandInterpolatorOddTaps, count);
+    for (int c = 0; c < channels; ++c) {
+        const double* sums = job.sums[c];
+        const double* delayed = inputs[c] - plainDelaySamples;
+        double* out = buffers[c];
+        int i = 0;
+        for (; i + 2 <= count; i += 2) {
+            Pair even;
+            Pair odd;
+            loadVector(even, sums + i);
+            loadVector(odd, delayed + i);
+            storeVector(out + 2 * i, Pair(_mm_unpacklo_pd(even, odd)));
+            storeVector(out + 2 * i + 2, Pair(_mm_unpackhi_pd(even, odd)));
+        }
+        for (; i < count; ++i) {
+            out[2 * i] = sums[i];
+            out[2 * i + 1] = delayed[i];
+        }
     }
 }
 
 // For the pair v[2i], v[2i + 1]: d(0) * v[2i - 129] plus the odd taps over the even samples
 // v[2i - 256] .. v[2i - 2]. Works in chunks so that any even count fits the scratch; a chunk's
 // outputs only overwrite inputs that are already in the history.
+template <int channels>
+void Oversampler2x::downsampleChannels(Oversampler2x* const* stages, double* const* buffers,
+                                       int count2x) noexcept
+{
+    for (int done = 0; done < count2x; done += 2 * maxDownsamplePairs) {
+        const int pairs = std::min(maxDownsamplePairs, (count2x - done) / 2);
+        // The sums reach from v[2i - 256] up to v[2i - 2] of the last pair.
+        const int evenCount = decimatorReach / 2 - 1 + pairs;
+        const double* inputs[channels];
+        HalfbandSums job{};
+        for (int c = 0; c < channels; ++c) {
+            Oversampler2x& stage = *stages[c];
+            inputs[c] = stage.appendDecimatorInputs(buffers[c] + done, 2 * pairs);
+            const double* history = inputs[c] - decimatorReach;
+            double* even = stage.decimatorEvenSamples.data();
+            int t = 0;
+            for (; t + 2 <= evenCount; t += 2) {
+                Pair first;
+                Pair second;
+                loadVector(first, history + 2 * t);
+                loadVector(second, history + 2 * t + 2);
+                storeVector(even + t, Pair(_mm_unpacklo_pd(first, second)));
+            }
+            for (; t < evenCount; ++t) {
+                even[t] = history[2 * t];
+            }
+            job.history[c] = even;
+            job.sums[c] = stage.halfbandSums.data();
+        }
+        formHalfbandSums<channels>(job, halfbandDecimatorOddTaps, pairs);
+        for (int c = 0; c < channels; ++c) {
+            const double* sums = job.sums[c];
+            double* outputs = buffers[c] + done / 2;
+            for (int i = 0; i < pairs; ++i) {
+                const double centre = inputs[c][2 * i - decimatorCentreLag];
+                outputs[i] = halfbandDecimatorCentreTap * centre + sums[i];
+            }
+        }
+    }
+}
+
+void Oversampler2x::upsample(double* buffer, int count) noexcept
+{
+    if (count <= 0 || count > maxUpsampleCount) {
+        return;
+    }
+    Oversampler2x* const stages[] = {this};
+    double* const buffers[] = {buffer};
+    upsampleChannels<1>(stages, buffers, count);
+}
+
 void Oversampler2x::downsample(double* buffer, int count2x) noexcept
 {
     if (count2x <= 0 || count2x % 2 != 0) {
         return;
     }
-    for (int done = 0; done < count2x; done += 2 * maxDownsamplePairs) {
-        const int pairs = std::min(maxDownsamplePairs, (count2x - done) / 2);
-        const double* inputs = appendDecimatorInputs(buffer + done, 2 * pairs);
-        const double* history = inputs - decimatorReach;
-        // The sums reach from v[2i - 256] up to v[2i - 2] of the last pair.
-        const int evenCount = decimatorReach / 2 - 1 + pairs;
-        int t = 0;
-        for (; t + 2 <= evenCount; t += 2) {
-            Pair first;
-            Pair second;
-            loadVector(first, history + 2 * t);
-            loadVector(second, history + 2 * t + 2);
-            storeVector(decimatorEvenSamples.data() + t, Pair(_mm_unpacklo_pd(first, second)));
-        }
-        for (; t < evenCount; ++t) {
-            decimatorEvenSamples[t] = history[2 * t];
-        }
-        computeHalfbandSums(decimatorEvenSamples.data(), halfbandDecimatorOddTaps, halfbandSums.data(),
-                            pairs);
-        double* outputs = buffer + done / 2;
-        for (int i = 0; i < pairs; ++i) {
-            const double centre = inputs[2 * i - decimatorCentreLag];
-            outputs[i] = halfbandDecimatorCentreTap * centre + halfbandSums[i];
-        }
+    Oversampler2x* const stages[] = {this};
+    double* const buffers[] = {buffer};
+    downsampleChannels<1>(stages, buffers, count2x);
+}
+
+namespace {
+
+// One stage twice, or buffers whose spans overlap, cannot run side by side: one channel's call
+// would see what the other wrote.
+bool needsTwoChannelCalls(const Oversampler2x& left, const Oversampler2x& right, const double* leftBuffer,
+                          const double* rightBuffer, int span) noexcept
+{
+    const std::less<const double*> before;
+    const bool apart = !before(leftBuffer, rightBuffer + span) || !before(rightBuffer, leftBuffer + span);
+    return &left == &right || !apart;
+}
+
+}  // namespace
+
+void Oversampler2x::upsampleStereo(Oversampler2x& left, Oversampler2x& right, double* leftBuffer,
+                                   double* rightBuffer, int count) noexcept
+{
+    if (needsTwoChannelCalls(left, right, leftBuffer, rightBuffer, 2 * std::max(count, 0))) {
+        left.upsample(leftBuffer, count);
+        right.upsample(rightBuffer, count);
+        return;
     }
+    if (count <= 0 || count > maxUpsampleCount) {
+        return;
+    }
+    Oversampler2x* const stages[] = {&left, &right};
+    double* const buffers[] = {leftBuffer, rightBuffer};
+    upsampleChannels<2>(stages, buffers, count);
+}
+
+void Oversampler2x::downsampleStereo(Oversampler2x& left, Oversampler2x& right, double* leftBuffer,
+                                     double* rightBuffer, int count2x) noexcept
+{
+    if (needsTwoChannelCalls(left, right, leftBuffer, rightBuffer, std::max(count2x, 0))) {
+        left.downsample(leftBuffer, count2x);
+        right.downsample(rightBuffer, count2x);
+        return;
+    }
+    if (count2x <= 0 || count2x % 2 != 0) {
+        return;
+    }
+    Oversampler2x* const stages[] = {&left, &right};
+    double* const buffers[] = {leftBuffer, rightBuffer};
+    downsampleChannels<2>(stages, buffers, count2x);
 }
 
 void Oversampler2x::delayInput(double* buffer, int count) noexcept

@@ -38,6 +38,16 @@ public:
     // buffer. An odd or non-positive count is refused: buffer and state stay as they were.
     void downsample(double* buffer, int count2x) noexcept;
 
+    // Both channels of a stereo stage in one pass, with each tap fetched once for both: the same
+    // results, bit for bit, as left.upsample(leftBuffer, count) then right.upsample(rightBuffer,
+    // count), refusals included. Given one stage twice or overlapping buffers, it makes exactly
+    // those two calls.
+    static void upsampleStereo(Oversampler2x& left, Oversampler2x& right, double* leftBuffer,
+                               double* rightBuffer, int count) noexcept;
+    // The same for downsample.
+    static void downsampleStereo(Oversampler2x& left, Oversampler2x& right, double* leftBuffer,
+                                 double* rightBuffer, int count2x) noexcept;
+
     // Oversampling off: each sample is replaced by the input 64 samples earlier.
     void delayInput(double* buffer, int count) noexcept;
     void delayOutput(double* buffer, int count) noexcept;
@@ -45,7 +55,7 @@ public:
     int latency() const noexcept { return latencySamples; }
 
     // The instruction set the filters run on, chosen when the library loads: "avx2" where the
-    // processor has it (with FMA), "sse2" otherwise or when QEL_FORCE_SSE2=1 is set. Both give the same
+    // processor has it (with FMA), "sse2" otherwise or when QEL_FORCE_SSE2=1 is set.  Both give the same
     // results bit for bit.
     static const char* instructionSet() noexcept;
 
@@ -61,6 +71,13 @@ private:
     // contiguous runs; when the room is used up the reach is moved back to the front.
     static constexpr int historyRoom = 2048;
     static constexpr int maxDownsamplePairs = 512;
+
+    // One or two channels (stages[c] filtering buffers[c]) through the same filters at once; the
+    // count is already checked.
+    template <int channels>
+    static void upsampleChannels(Oversampler2x* const* stages, double* const* buffers, int count) noexcept;
+    template <int channels>
+    static void downsampleChannels(Oversampler2x* const* stages, double* const* buffers, int count2x) noexcept;
 
     double* appendInterpolatorInputs(const double* samples, int count) noexcept;
     double* appendDecimatorInputs(const double* samples, int count) noexcept;

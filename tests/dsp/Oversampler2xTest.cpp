@@ -479,6 +479,104 @@ TEST(Oversampler2xTest, InterpolatedPointsAreTheSumsInTheirPlainOrder)
     }
 }
 
+// Likewise the decimated points: the odd-tap sums in their plain order plus the centre term, for
+// every grouping of outputs.
+TEST(Oversampler2xTest, DecimatedPointsAreTheSumsInTheirPlainOrder)
+{
+    std::mt19937 random(19);
+    Oversampler2x oversampler;
+    std::vector<double> written(2 * (tapReach + 1), 0.0);  // the silence before the first sample
+    for (const int pairs : {64, 45, 16, 4, 3, 1, 100}) {
+        SCOPED_TRACE(testing::Message() << "pairs " << pairs);
+        const std::vector<double> in = noise(random, 2 * pairs);
+        const std::size_t first = written.size();
+        written.insert(written.end(), in.begin(), in.end());
+        std::vector<double> out = in;
+        oversampler.downsample(out.data(), 2 * pairs);
+        for (int i = 0; i < pairs; ++i) {
+            const double* v = written.data() + first + 2 * static_cast<std::size_t>(i);
+            double sum = 0.0;
+            for (int k = 0; k < halfbandOddTapCount; ++k) {
+                const double tap = halfbandDecimatorOddTaps[static_cast<std::size_t>(halfbandOddTapCount - 1 - k)];
+                const double pair = v[-2 - 2 * k] + v[-256 + 2 * k];
+                sum += tap * pair;
+            }
+            ASSERT_EQ(out[static_cast<std::size_t>(i)], halfbandDecimatorCentreTap * v[-129] + sum)
+                << "output " << i;
+        }
+    }
+}
+
+// The stereo calls against two channel calls, bit for bit, over a run that mixes them with the
+// plain delays, crosses the history and chunk boundaries and includes refused counts; a stage given
+// twice and a buffer shared by both channels are the two channel calls in turn.
+TEST(Oversampler2xTest, StereoCallsAreTwoChannelCalls)
+{
+    struct Step {
+        bool oversampling;
+        int count;  // host samples
+    };
+    const Step steps[] = {{true, 64}, {true, 1},   {true, 7},    {false, 33}, {true, 64}, {true, 52},
+                          {true, 0},  {true, 513}, {false, 200}, {true, 512}, {true, 17}, {true, 64}};
+    std::mt19937 random(23);
+    Oversampler2x stereo[2];
+    Oversampler2x single[2];
+    for (int round = 0; round < 3; ++round) {
+        for (const Step& step : steps) {
+            SCOPED_TRACE(testing::Message() << "round " << round << " count " << step.count);
+            const std::size_t room = 2 * static_cast<std::size_t>(std::max(step.count, 1));
+            std::vector<double> stereoBuffers[2];
+            std::vector<double> singleBuffers[2];
+            for (int c = 0; c < 2; ++c) {
+                stereoBuffers[c] = noise(random, static_cast<int>(room));
+                singleBuffers[c] = stereoBuffers[c];
+            }
+            if (step.oversampling) {
+                Oversampler2x::upsampleStereo(stereo[0], stereo[1], stereoBuffers[0].data(),
+                                              stereoBuffers[1].data(), step.count);
+                Oversampler2x::downsampleStereo(stereo[0], stereo[1], stereoBuffers[0].data(),
+                                                stereoBuffers[1].data(), 2 * step.count);
+                for (int c = 0; c < 2; ++c) {
+                    single[c].upsample(singleBuffers[c].data(), step.count);
+                    single[c].downsample(singleBuffers[c].data(), 2 * step.count);
+                }
+            } else {
+                for (int c = 0; c < 2; ++c) {
+                    stereo[c].delayInput(stereoBuffers[c].data(), step.count);
+                    stereo[c].delayOutput(stereoBuffers[c].data(), step.count);
+                    single[c].delayInput(singleBuffers[c].data(), step.count);
+                    single[c].delayOutput(singleBuffers[c].data(), step.count);
+                }
+            }
+            ASSERT_EQ(stereoBuffers[0], singleBuffers[0]);
+            ASSERT_EQ(stereoBuffers[1], singleBuffers[1]);
+        }
+    }
+
+    // One stage for both channels, and one buffer for both.
+    const std::vector<double> in = noise(random, 128);
+    Oversampler2x shared;
+    Oversampler2x sharedReference;
+    std::vector<double> left = in;
+    std::vector<double> right = noise(random, 128);
+    std::vector<double> leftReference = left;
+    std::vector<double> rightReference = right;
+    Oversampler2x::upsampleStereo(shared, shared, left.data(), right.data(), 64);
+    sharedReference.upsample(leftReference.data(), 64);
+    sharedReference.upsample(rightReference.data(), 64);
+    EXPECT_EQ(left, leftReference);
+    EXPECT_EQ(right, rightReference);
+
+    Oversampler2x pair[2];
+    Oversampler2x pairReference[2];
+    std::vector<double> both = in;
+    std::vector<double> bothReference = in;
+    Oversampler2x::downsampleStereo(pair[0], pair[1], both.data(), both.data() + 32, 64);
+    pairReference[0].downsample(bothReference.data(), 64);
+    pairReference[1].downsample(bothReference.data() + 32, 64);
+    EXPECT_EQ(both, bothReference);
+}
+
 // ctest runs this program a second time with QEL_FORCE_SSE2=1, so both paths are covered on a
 // machine that has the wide one.
 TEST(Oversampler2xTest, InstructionSetIsTheProcessorsUnlessSse2IsForced)
