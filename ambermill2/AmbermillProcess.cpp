@@ -148,7 +148,8 @@ void AmbermillSignalPath::run(int count, int ringSize, double hostRate) noexcept
     runKernel(kernelCount, ringSize);
 
     if (fat) {
-        Oversampler2x::downsampleStereo(oversamplerLeft, oversamplerRight, workOutLeft, workOutRight, kernelCount);
+        Oversampler2x::downsampleStereo(oversamplerLeft, oversamplerRight, workOutLeft, workOutRight,
+                                        kernelCount);
         // The halfband decimator can overshoot what the kernel limited.
         if (controls.brickWall != 0) {
             const double limit = controls.outputGain;

@@ -79,7 +79,8 @@ void downsampleStereo(benchmark::State& state)
     for (auto _ : state) {
         leftBuffer = input;
         rightBuffer = input;
-        qel::Oversampler2x::downsampleStereo(left, right, leftBuffer.data(), rightBuffer.data(), 2 * subBlock);
+        qel::Oversampler2x::downsampleStereo(left, right, leftBuffer.data(), rightBuffer.data(),
+                                             2 * subBlock);
         benchmark::DoNotOptimize(leftBuffer.data());
         benchmark::DoNotOptimize(rightBuffer.data());
     }

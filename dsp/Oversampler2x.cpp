@@ -103,12 +103,17 @@ template <int channels>
     }
 }
 
+// With two-operand SSE2 instructions and 16 registers, sixteen lanes of sums per tap are the most
+// that stay in registers, so two channels go one after the other.
 template <int channels>
 void halfbandSumsSse2(const HalfbandSums& job, const OddTaps& taps, int count) noexcept
 {
-    int i = addHalfbandSums<channels, 4, Pair>(job, taps, 0, count);
-    i = addHalfbandSums<channels, 1, Pair>(job, taps, i, count);
-    addScalarHalfbandSums<channels>(job, taps, i, count);
+    for (int c = 0; c < channels; ++c) {
+        const HalfbandSums channel{{job.history[c]}, {job.sums[c]}};
+        int i = addHalfbandSums<1, 4, Pair>(channel, taps, 0, count);
+        i = addHalfbandSums<1, 1, Pair>(channel, taps, i, count);
+        addScalarHalfbandSums<1>(channel, taps, i, count);
+    }
 }
 
 // The same sums four at a time in 256-bit registers. Deliberately without fused multiply-adds (the
@@ -129,7 +134,8 @@ __attribute__((target("avx2"))) void halfbandSumsAvx2(const HalfbandSums& job, c
 // The instruction set was chosen when the library loaded; reading it is a plain load.
 bool wideLanes() noexcept { return activeInstructionSet() == InstructionSet::avx2Fma; }
 
-template <int channels> void formHalfbandSums(const HalfbandSums& job, const OddTaps& taps, int count) noexcept
+template <int channels>
+void formHalfbandSums(const HalfbandSums& job, const OddTaps& taps, int count) noexcept
 {
     if (wideLanes()) {
         halfbandSumsAvx2<channels>(job, taps, count);

@@ -77,7 +77,8 @@ private:
     template <int channels>
     static void upsampleChannels(Oversampler2x* const* stages, double* const* buffers, int count) noexcept;
     template <int channels>
-    static void downsampleChannels(Oversampler2x* const* stages, double* const* buffers, int count2x) noexcept;
+    static void downsampleChannels(Oversampler2x* const* stages, double* const* buffers,
+                                   int count2x) noexcept;
 
     double* appendInterpolatorInputs(const double* samples, int count) noexcept;
     double* appendDecimatorInputs(const double* samples, int count) noexcept;

@@ -497,7 +497,8 @@ TEST(Oversampler2xTest, DecimatedPointsAreTheSumsInTheirPlainOrder)
             const double* v = written.data() + first + 2 * static_cast<std::size_t>(i);
             double sum = 0.0;
             for (int k = 0; k < halfbandOddTapCount; ++k) {
-                const double tap = halfbandDecimatorOddTaps[static_cast<std::size_t>(halfbandOddTapCount - 1 - k)];
+                const double tap =
+                    halfbandDecimatorOddTaps[static_cast<std::size_t>(halfbandOddTapCount - 1 - k)];
                 const double pair = v[-2 - 2 * k] + v[-256 + 2 * k];
                 sum += tap * pair;
             }
