@@ -2,6 +2,7 @@
 // first edition has no FAT button and its own panel (19100) and Process
 // button (19114).
 #include "resources/ButtonArt.h"
+#include "resources/EngravedLabels.h"
 #include "resources/KnobScales.h"
 #include "resources/MeterArt.h"
 #include "resources/PanelArt.h"
@@ -90,6 +91,46 @@ KnobPlacement settingsKnobPlacement(const SettingsKnob& knob)
     return placement;
 }
 
+// Lettering on the main panel of both editions.
+constexpr EngravedLabel kPanelLabels[] = {
+    {"OVER", 156.0, 120.0, 8.0, Align::Right},
+    {"OVER", 363.0, 120.0, 8.0, Align::Right},
+    {"PROCESS", 60.0, 392.0},
+    {"MODE", 308.0, 392.0},
+    {"STEREO", 348.0, 382.0},
+    {"LINK", 390.0, 392.0},
+    {"AUTO", 119.5, 311.0},
+    {"LONG", 119.5, 350.0},
+    // Two lines: the knobs on either side leave no room for one.
+    {"BRICK", 231.5, 321.0},
+    {"WALL", 231.5, 331.0},
+    {"LATENCY", 117.0, 433.0, 8.0, Align::Right},
+};
+
+// Ambermill2 adds the FAT button, which the first edition does not have.
+constexpr EngravedLabel kSecondEditionLabels[] = {
+    {"FAT", 267.0, 392.0},
+};
+
+constexpr EngravedLabel kSettingsLabels[] = {
+    {"KNOB MODE", 375.0, 378.0, 8.0, Align::Left, InkRole::Settings},
+    {"CIRCULAR", 395.0, 396.0, 8.0, Align::Left, InkRole::Settings},
+    {"LINEAR", 395.0, 411.0, 8.0, Align::Left, InkRole::Settings},
+};
+
+// A group of settings knobs: its title centred over a thin rule.
+struct SettingsGroup {
+    const char* title;
+    double left;
+    double right;
+    double y;
+};
+
+constexpr SettingsGroup kSettingsGroups[] = {
+    {"SATURATION", 55.0, 198.0, 162.0},
+    {"BAND RELEASE", 253.0, 396.0, 162.0},
+};
+
 void paintMainPanel(Canvas& canvas, const Style& style, const Edition& edition)
 {
     cairo_t* cr = canvas.cr();
@@ -102,29 +143,18 @@ void paintMainPanel(Canvas& canvas, const Style& style, const Edition& edition)
     tagline.tracking = 1.0;
     engraveText(cr, style.tagline, 397.0, 20.0, tagline, Align::Right, style.ink, style.inkEdge);
 
-    for (const int meterX : {54, 261}) {
+    for (const int meterX : {54, 261})
         drawWell(cr, meterX - 4.0, 36.0, 144.0, 78.0, 3.0, style.well);
-        label(cr, style, "OVER", meterX + 102.0, 120.0, Align::Right);
-    }
 
     for (const KnobPlacement& knob : mainKnobs())
         paintKnobMarkings(cr, style, knob, 7.0);
 
-    label(cr, style, "PROCESS", 60.0, 392.0);
+    paintEngravedLabels(cr, style, kPanelLabels);
     if (!edition.firstEdition)
-        label(cr, style, "FAT", 267.0, 392.0);
-    label(cr, style, "MODE", 308.0, 392.0);
-    label(cr, style, "STEREO", 348.0, 382.0);
-    label(cr, style, "LINK", 390.0, 392.0);
-    label(cr, style, "AUTO", 119.5, 311.0);
-    label(cr, style, "LONG", 119.5, 350.0);
-    // Two lines: the knobs on either side leave no room for one.
-    label(cr, style, "BRICK", 231.5, 321.0);
-    label(cr, style, "WALL", 231.5, 331.0);
+        paintEngravedLabels(cr, style, kSecondEditionLabels);
 
     drawWell(cr, 150.0, 279.0, 59.0, 21.0, 2.0, rgb(20, 18, 15));
     paintLogoBadge(cr, style, 78.0, 404.0, 169.0, 18.0);
-    label(cr, style, "LATENCY", 117.0, 433.0, Align::Right);
     paintPresetStrip(cr, style, canvas.width(), 444.0, 458.0, canvas.height());
 }
 
@@ -133,32 +163,30 @@ void paintSettingsPanel(Canvas& canvas, const Style& style)
     cairo_t* cr = canvas.cr();
     paintSettingsBackground(canvas, style);
 
-    auto settingsLabel = [&](const std::string& text, double x, double y, Align align) {
-        engraveText(cr, text, x, y, labelStyle(8.0), align, style.settingsInk, style.settingsEdge);
-    };
-    auto groupTitle = [&](const std::string& text, double left, double right, double y) {
-        engraveText(cr, text, (left + right) / 2.0, y, labelStyle(9.0), Align::Centre, style.settingsInk,
-                    style.settingsEdge);
+    for (const SettingsGroup& group : kSettingsGroups) {
+        paintEngravedLabel(
+            cr, style,
+            {group.title, (group.left + group.right) / 2.0, group.y, 9.0, Align::Centre, InkRole::Settings});
         cairo_set_source_rgba(cr, 1, 1, 1, 0.18);
         cairo_set_line_width(cr, 1.0);
-        cairo_move_to(cr, left, y + 8.5);
-        cairo_line_to(cr, right, y + 8.5);
+        cairo_move_to(cr, group.left, group.y + 8.5);
+        cairo_line_to(cr, group.right, group.y + 8.5);
         cairo_stroke(cr);
-    };
-    groupTitle("SATURATION", 55.0, 198.0, 162.0);
-    groupTitle("BAND RELEASE", 253.0, 396.0, 162.0);
+    }
     for (const SettingsKnob& knob : settingsKnobs()) {
         const KnobPlacement placement = settingsKnobPlacement(knob);
         drawKnobScale(cr, placement.centreX(), placement.centreY(), placement.scale, 51, style.settingsInk,
                       style.settingsEdge);
         if (knob.labelAbove)
-            settingsLabel(knob.label, placement.centreX(), knob.y - 7.0, Align::Centre);
+            paintEngravedLabel(
+                cr, style,
+                {knob.label, placement.centreX(), knob.y - 7.0, 8.0, Align::Centre, InkRole::Settings});
         else
-            settingsLabel(knob.label, knob.x + 40.0, placement.centreY(), Align::Left);
+            paintEngravedLabel(
+                cr, style,
+                {knob.label, knob.x + 40.0, placement.centreY(), 8.0, Align::Left, InkRole::Settings});
     }
-    settingsLabel("KNOB MODE", 375.0, 378.0, Align::Left);
-    settingsLabel("CIRCULAR", 395.0, 396.0, Align::Left);
-    settingsLabel("LINEAR", 395.0, 411.0, Align::Left);
+    paintEngravedLabels(cr, style, kSettingsLabels);
 }
 
 std::vector<ResourceArt> controlResources(const Style& style, const Edition& edition)

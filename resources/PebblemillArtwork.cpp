@@ -1,6 +1,7 @@
 // Pebblemill: the smaller channel-strip unit in a darker finish, with two
 // live needle meters under glass.
 #include "resources/ButtonArt.h"
+#include "resources/EngravedLabels.h"
 #include "resources/KnobScales.h"
 #include "resources/MeterArt.h"
 #include "resources/PanelArt.h"
@@ -61,6 +62,13 @@ KnobPlacement settingsKnobPlacement(const SettingsKnob& knob)
     return placement;
 }
 
+constexpr EngravedLabel kPanelLabels[] = {
+    {"PROCESS", 59.0, 297.0},
+    {"STEREO", 349.0, 297.0},
+    {"LINK", 390.0, 297.0},
+    {"LATENCY", 117.0, 348.0, 8.0, Align::Right},
+};
+
 void paintMainPanel(Canvas& canvas, const Style& style)
 {
     cairo_t* cr = canvas.cr();
@@ -76,12 +84,9 @@ void paintMainPanel(Canvas& canvas, const Style& style)
         drawWell(cr, meterX - 4.0, 30.0, 154.0, 101.0, 3.0, style.well);
     for (const KnobPlacement& knob : mainKnobs())
         paintKnobMarkings(cr, style, knob, knob.look.hero ? 7.0 : 5.0);
-    label(cr, style, "PROCESS", 59.0, 297.0);
-    label(cr, style, "STEREO", 349.0, 297.0);
-    label(cr, style, "LINK", 390.0, 297.0);
+    paintEngravedLabels(cr, style, kPanelLabels);
     drawWell(cr, 150.0, 279.0, 59.0, 21.0, 2.0, rgb(20, 18, 15));
     paintLogoBadge(cr, style, 110.0, 318.0, 168.0, 18.0);
-    label(cr, style, "LATENCY", 117.0, 348.0, Align::Right);
     // A light window behind the two latency readouts (120..165 and
     // 167..212, rows 343..353): their dark text must read on this finish.
     drawWell(cr, 118.0, 341.0, 96.0, 14.0, 2.0, rgb(206, 203, 192));
@@ -101,8 +106,8 @@ void paintSettingsPanel(Canvas& canvas, const Style& style)
         const KnobPlacement placement = settingsKnobPlacement(knob);
         drawKnobScale(cr, placement.centreX(), placement.centreY(), placement.scale, 51, style.settingsInk,
                       style.settingsEdge);
-        engraveText(cr, knob.label, knob.x + 46.0, placement.centreY(), labelStyle(8.0), Align::Left,
-                    style.settingsInk, style.settingsEdge);
+        paintEngravedLabel(
+            cr, style, {knob.label, knob.x + 46.0, placement.centreY(), 8.0, Align::Left, InkRole::Settings});
     }
 }
 
