@@ -1,5 +1,6 @@
 #include "resources/ButtonArt.h"
 
+#include "resources/Gradient.h"
 #include "resources/Typeface.h"
 
 #include <cmath>
@@ -11,16 +12,21 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
+// Lit glass: a near-white core through the accent to its deep tone at the rim.
+void fillLitGlass(cairo_t* cr, cairo_pattern_t* glass, const Style& style, double coreWhite, double accentAt)
+{
+    fillWithGradient(cr, glass,
+                     {{0.0, mix(style.accent, rgb(255, 255, 235), coreWhite)},
+                      {accentAt, style.accent},
+                      {1.0, style.accentDeep}});
+}
+
 void halo(cairo_t* cr, double cx, double cy, double inner, double outer, const Colour& c, double alpha)
 {
-    cairo_pattern_t* glow = cairo_pattern_create_radial(cx, cy, inner, cx, cy, outer);
-    cairo_pattern_add_color_stop_rgba(glow, 0.0, c.r, c.g, c.b, alpha);
-    cairo_pattern_add_color_stop_rgba(glow, 0.5, c.r, c.g, c.b, alpha * 0.35);
-    cairo_pattern_add_color_stop_rgba(glow, 1.0, c.r, c.g, c.b, 0.0);
-    cairo_set_source(cr, glow);
     cairo_arc(cr, cx, cy, outer, 0, 2 * kPi);
-    cairo_fill(cr);
-    cairo_pattern_destroy(glow);
+    fillWithGradient(
+        cr, cairo_pattern_create_radial(cx, cy, inner, cx, cy, outer),
+        {{0.0, withAlpha(c, alpha)}, {0.5, withAlpha(c, alpha * 0.35)}, {1.0, withAlpha(c, 0.0)}});
 }
 
 void raisedShadow(cairo_t* cr, double x, double y, double w, double h, double r)
@@ -34,14 +40,9 @@ void raisedShadow(cairo_t* cr, double x, double y, double w, double h, double r)
 
 void bezel(cairo_t* cr, double x, double y, double w, double h, double r)
 {
-    cairo_pattern_t* metal = cairo_pattern_create_linear(x, y, x + w, y + h);
-    cairo_pattern_add_color_stop_rgb(metal, 0.0, 0.90, 0.91, 0.92);
-    cairo_pattern_add_color_stop_rgb(metal, 0.5, 0.55, 0.56, 0.58);
-    cairo_pattern_add_color_stop_rgb(metal, 1.0, 0.22, 0.22, 0.24);
-    cairo_set_source(cr, metal);
     roundedRect(cr, x, y, w, h, r);
-    cairo_fill(cr);
-    cairo_pattern_destroy(metal);
+    fillWithGradient(cr, cairo_pattern_create_linear(x, y, x + w, y + h),
+                     {{0.0, {0.90, 0.91, 0.92}}, {0.5, {0.55, 0.56, 0.58}}, {1.0, {0.22, 0.22, 0.24}}});
     cairo_set_source_rgba(cr, 0, 0, 0, 0.55);
     cairo_set_line_width(cr, 0.6);
     roundedRect(cr, x + 0.3, y + 0.3, w - 0.6, h - 0.6, r);
@@ -76,30 +77,19 @@ void drawPushButton(cairo_t* cr, double x, double y, double w, double h, bool on
     const double gx = x + inset, gy = y + inset, gw = w - 2 * inset, gh = h - 2 * inset;
     cairo_pattern_t* glass =
         cairo_pattern_create_radial(cx - gw * 0.2, cy - gh * 0.25, 0.5, cx, cy, gw * 0.8);
+    roundedRect(cr, gx, gy, gw, gh, 1.8);
     if (on) {
-        const Colour core = mix(style.accent, rgb(255, 255, 235), 0.55);
-        cairo_pattern_add_color_stop_rgb(glass, 0.0, core.r, core.g, core.b);
-        cairo_pattern_add_color_stop_rgb(glass, 0.6, style.accent.r, style.accent.g, style.accent.b);
-        cairo_pattern_add_color_stop_rgb(glass, 1.0, style.accentDeep.r, style.accentDeep.g,
-                                         style.accentDeep.b);
+        fillLitGlass(cr, glass, style, 0.55, 0.6);
     } else {
         const Colour deep = mix(style.accentDeep, rgb(0, 0, 0), 0.72);
-        const Colour edge = mix(style.accentDeep, rgb(0, 0, 0), 0.88);
-        cairo_pattern_add_color_stop_rgb(glass, 0.0, deep.r * 1.5, deep.g * 1.5, deep.b * 1.5);
-        cairo_pattern_add_color_stop_rgb(glass, 1.0, edge.r, edge.g, edge.b);
+        fillWithGradient(cr, glass,
+                         {{0.0, {deep.r * 1.5, deep.g * 1.5, deep.b * 1.5}},
+                          {1.0, mix(style.accentDeep, rgb(0, 0, 0), 0.88)}});
     }
-    cairo_set_source(cr, glass);
-    roundedRect(cr, gx, gy, gw, gh, 1.8);
-    cairo_fill(cr);
-    cairo_pattern_destroy(glass);
     // A gloss on the upper half of the glass.
-    cairo_pattern_t* gloss = cairo_pattern_create_linear(0, gy, 0, gy + gh * 0.55);
-    cairo_pattern_add_color_stop_rgba(gloss, 0.0, 1, 1, 1, on ? 0.35 : 0.16);
-    cairo_pattern_add_color_stop_rgba(gloss, 1.0, 1, 1, 1, 0.0);
-    cairo_set_source(cr, gloss);
     roundedRect(cr, gx + 0.8, gy + 0.6, gw - 1.6, gh * 0.5, 1.4);
-    cairo_fill(cr);
-    cairo_pattern_destroy(gloss);
+    fillWithGradient(cr, cairo_pattern_create_linear(0, gy, 0, gy + gh * 0.55),
+                     {{0.0, {1, 1, 1, on ? 0.35 : 0.16}}, {1.0, {1, 1, 1, 0.0}}});
     if (!legend.empty()) {
         TextStyle text;
         text.size = 8.0;
@@ -125,31 +115,20 @@ void drawRoundButton(cairo_t* cr, double cx, double cy, double radius, bool on, 
         cairo_arc(cr, cx + 0.5 * i, cy + 0.7 * i, radius + 0.3 * i, 0, 2 * kPi);
         cairo_fill(cr);
     }
-    cairo_pattern_t* ring = cairo_pattern_create_linear(cx - radius, cy - radius, cx + radius, cy + radius);
-    cairo_pattern_add_color_stop_rgb(ring, 0.0, 0.92, 0.92, 0.93);
-    cairo_pattern_add_color_stop_rgb(ring, 1.0, 0.25, 0.25, 0.27);
-    cairo_set_source(cr, ring);
     cairo_arc(cr, cx, cy, radius, 0, 2 * kPi);
-    cairo_fill(cr);
-    cairo_pattern_destroy(ring);
+    fillWithGradient(cr, cairo_pattern_create_linear(cx - radius, cy - radius, cx + radius, cy + radius),
+                     {{0.0, {0.92, 0.92, 0.93}}, {1.0, {0.25, 0.25, 0.27}}});
     const double lens = radius * 0.74;
     cairo_pattern_t* glass =
         cairo_pattern_create_radial(cx - lens * 0.3, cy - lens * 0.35, 0.3, cx, cy, lens);
+    cairo_arc(cr, cx, cy, lens, 0, 2 * kPi);
     if (on) {
-        const Colour core = mix(style.accent, rgb(255, 255, 235), 0.6);
-        cairo_pattern_add_color_stop_rgb(glass, 0.0, core.r, core.g, core.b);
-        cairo_pattern_add_color_stop_rgb(glass, 0.7, style.accent.r, style.accent.g, style.accent.b);
-        cairo_pattern_add_color_stop_rgb(glass, 1.0, style.accentDeep.r, style.accentDeep.g,
-                                         style.accentDeep.b);
+        fillLitGlass(cr, glass, style, 0.6, 0.7);
     } else {
         const Colour deep = mix(style.accentDeep, rgb(0, 0, 0), 0.6);
-        cairo_pattern_add_color_stop_rgb(glass, 0.0, deep.r * 1.4, deep.g * 1.4, deep.b * 1.4);
-        cairo_pattern_add_color_stop_rgb(glass, 1.0, 0.05, 0.04, 0.03);
+        fillWithGradient(cr, glass,
+                         {{0.0, {deep.r * 1.4, deep.g * 1.4, deep.b * 1.4}}, {1.0, {0.05, 0.04, 0.03}}});
     }
-    cairo_set_source(cr, glass);
-    cairo_arc(cr, cx, cy, lens, 0, 2 * kPi);
-    cairo_fill(cr);
-    cairo_pattern_destroy(glass);
     cairo_set_source_rgba(cr, 1, 1, 1, on ? 0.5 : 0.22);
     cairo_arc(cr, cx - lens * 0.3, cy - lens * 0.35, lens * 0.28, 0, 2 * kPi);
     cairo_fill(cr);
@@ -209,15 +188,9 @@ void drawToggle(cairo_t* cr, double x, double y, double w, double h, int positio
     cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
     cairo_arc(cr, cx + 1.0, ly + 1.4, ball, 0, 2 * kPi);
     cairo_fill(cr);
-    cairo_pattern_t* chrome =
-        cairo_pattern_create_radial(cx - ball * 0.35, ly - ball * 0.4, 0.2, cx, ly, ball);
-    cairo_pattern_add_color_stop_rgb(chrome, 0.0, 1.0, 1.0, 1.0);
-    cairo_pattern_add_color_stop_rgb(chrome, 0.5, 0.72, 0.73, 0.75);
-    cairo_pattern_add_color_stop_rgb(chrome, 1.0, 0.28, 0.28, 0.30);
-    cairo_set_source(cr, chrome);
     cairo_arc(cr, cx, ly, ball, 0, 2 * kPi);
-    cairo_fill(cr);
-    cairo_pattern_destroy(chrome);
+    fillWithGradient(cr, cairo_pattern_create_radial(cx - ball * 0.35, ly - ball * 0.4, 0.2, cx, ly, ball),
+                     {{0.0, {1.0, 1.0, 1.0}}, {0.5, {0.72, 0.73, 0.75}}, {1.0, {0.28, 0.28, 0.30}}});
     cairo_restore(cr);
 }
 
@@ -241,15 +214,10 @@ void drawTwoLegendButton(cairo_t* cr, double x, double y, double w, double h, in
     for (int i = 0; i < 2; ++i) {
         const bool lit = i == state;
         if (lit) {
-            cairo_pattern_t* glow =
-                cairo_pattern_create_radial(gx + gw / 2, rows[i], 1.0, gx + gw / 2, rows[i], gw * 0.6);
-            cairo_pattern_add_color_stop_rgba(glow, 0.0, style.accent.r, style.accent.g, style.accent.b,
-                                              0.45);
-            cairo_pattern_add_color_stop_rgba(glow, 1.0, style.accent.r, style.accent.g, style.accent.b, 0.0);
-            cairo_set_source(cr, glow);
             cairo_rectangle(cr, gx, rows[i] - gh * 0.22, gw, gh * 0.44);
-            cairo_fill(cr);
-            cairo_pattern_destroy(glow);
+            fillWithGradient(
+                cr, cairo_pattern_create_radial(gx + gw / 2, rows[i], 1.0, gx + gw / 2, rows[i], gw * 0.6),
+                {{0.0, withAlpha(style.accent, 0.45)}, {1.0, withAlpha(style.accent, 0.0)}});
             setColour(cr, mix(style.accent, rgb(255, 255, 230), 0.35));
         } else {
             setColour(cr, withAlpha(mix(style.accent, rgb(0, 0, 0), 0.55), 0.7));
@@ -310,14 +278,10 @@ void drawLamp(cairo_t* cr, double cx, double cy, double lensRadius, double glow)
     if (glow > 0.0)
         halo(cr, cx, cy, lensRadius * 0.8, lensRadius * 1.95, rgb(255, 60, 30), 0.6 * glow);
     // Chrome bezel.
-    cairo_pattern_t* ring =
-        cairo_pattern_create_linear(cx - lensRadius, cy - lensRadius, cx + lensRadius, cy + lensRadius);
-    cairo_pattern_add_color_stop_rgb(ring, 0.0, 0.95, 0.95, 0.96);
-    cairo_pattern_add_color_stop_rgb(ring, 1.0, 0.2, 0.2, 0.22);
-    cairo_set_source(cr, ring);
     cairo_arc(cr, cx, cy, lensRadius + 1.4, 0, 2 * kPi);
-    cairo_fill(cr);
-    cairo_pattern_destroy(ring);
+    fillWithGradient(
+        cr, cairo_pattern_create_linear(cx - lensRadius, cy - lensRadius, cx + lensRadius, cy + lensRadius),
+        {{0.0, {0.95, 0.95, 0.96}}, {1.0, {0.2, 0.2, 0.22}}});
     // Lens: dark red when off; a bright core fading to red when lit.
     const Colour offCore = rgb(96, 14, 10);
     const Colour offEdge = rgb(34, 4, 4);
@@ -325,16 +289,11 @@ void drawLamp(cairo_t* cr, double cx, double cy, double lensRadius, double glow)
     const Colour onEdge = rgb(235, 40, 20);
     const Colour core = mix(offCore, onCore, glow);
     const Colour edge = mix(offEdge, onEdge, glow);
-    cairo_pattern_t* lens =
-        cairo_pattern_create_radial(cx - lensRadius * 0.2, cy - lensRadius * 0.25, 0.2, cx, cy, lensRadius);
-    cairo_pattern_add_color_stop_rgb(lens, 0.0, core.r, core.g, core.b);
-    cairo_pattern_add_color_stop_rgb(lens, 0.45 + 0.2 * glow, mix(core, edge, 0.6).r, mix(core, edge, 0.6).g,
-                                     mix(core, edge, 0.6).b);
-    cairo_pattern_add_color_stop_rgb(lens, 1.0, edge.r, edge.g, edge.b);
-    cairo_set_source(cr, lens);
     cairo_arc(cr, cx, cy, lensRadius, 0, 2 * kPi);
-    cairo_fill(cr);
-    cairo_pattern_destroy(lens);
+    fillWithGradient(
+        cr,
+        cairo_pattern_create_radial(cx - lensRadius * 0.2, cy - lensRadius * 0.25, 0.2, cx, cy, lensRadius),
+        {{0.0, core}, {0.45 + 0.2 * glow, mix(core, edge, 0.6)}, {1.0, edge}});
     cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
     cairo_arc(cr, cx - lensRadius * 0.35, cy - lensRadius * 0.4, lensRadius * 0.3, 0, 2 * kPi);
     cairo_fill(cr);
@@ -374,14 +333,10 @@ void drawScrew(cairo_t* cr, double cx, double cy, double radius, double slotAngl
     cairo_set_source_rgba(cr, 0, 0, 0, 0.3);
     cairo_arc(cr, cx + 0.7, cy + 1.0, radius + 0.4, 0, 2 * kPi);
     cairo_fill(cr);
-    cairo_pattern_t* head =
-        cairo_pattern_create_radial(cx - radius * 0.4, cy - radius * 0.4, 0.2, cx, cy, radius);
-    cairo_pattern_add_color_stop_rgb(head, 0.0, 0.95, 0.95, 0.95);
-    cairo_pattern_add_color_stop_rgb(head, 1.0, 0.45, 0.45, 0.47);
-    cairo_set_source(cr, head);
     cairo_arc(cr, cx, cy, radius, 0, 2 * kPi);
-    cairo_fill(cr);
-    cairo_pattern_destroy(head);
+    fillWithGradient(cr,
+                     cairo_pattern_create_radial(cx - radius * 0.4, cy - radius * 0.4, 0.2, cx, cy, radius),
+                     {{0.0, {0.95, 0.95, 0.95}}, {1.0, {0.45, 0.45, 0.47}}});
     cairo_set_line_width(cr, radius * 0.32);
     cairo_set_source_rgba(cr, 0.15, 0.15, 0.16, 0.9);
     cairo_move_to(cr, cx - radius * 0.75 * std::cos(slotAngle), cy - radius * 0.75 * std::sin(slotAngle));
