@@ -19,7 +19,7 @@
 #include "dsp/FourLanes.h"
 #include "dsp/InstructionSet.h"
 
-#if defined(__GNUC__) && !defined(__clang__)
+#if defined(__GNUC__)
 // The lane helpers take and return FourLanes by value; they are always
 // inlined into the kernel loops, so no 256-bit value crosses a call.
 #pragma GCC diagnostic ignored "-Wpsabi"

@@ -15,7 +15,7 @@
 
 namespace qel {
 
-#if defined(__GNUC__) && !defined(__clang__)
+#if defined(__GNUC__)
 // The helpers take and return 256-bit values by value; they are always
 // inlined, so the calling convention such values would need never applies.
 #pragma GCC diagnostic push
@@ -127,7 +127,7 @@ template <class Lanes> [[gnu::always_inline]] inline Lanes finiteOrZeroLanes(Lan
                                             v, splatLanes<Lanes>(0.0));
 }
 
-#if defined(__GNUC__) && !defined(__clang__)
+#if defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif
 
