@@ -131,6 +131,10 @@ constexpr SettingsGroup kSettingsGroups[] = {
     {"BAND RELEASE", 253.0, 396.0, 162.0},
 };
 
+// The first edition's panel, a row shorter, bounds both; the settings page is 450 x 445.
+static_assert(anchoredOnPage(kPanelLabels, 450, 459) && anchoredOnPage(kSecondEditionLabels, 450, 459));
+static_assert(anchoredOnPage(kSettingsLabels, 450, 445));
+
 void paintMainPanel(Canvas& canvas, const Style& style, const Edition& edition)
 {
     cairo_t* cr = canvas.cr();

@@ -21,6 +21,16 @@ struct EngravedLabel {
     InkRole ink = InkRole::Panel;
 };
 
+// Whether every label's anchor lies on a page of width x height: a row
+// placed off the page would print nothing and no picture would show it.
+constexpr bool anchoredOnPage(std::span<const EngravedLabel> labels, double width, double height)
+{
+    for (const EngravedLabel& label : labels)
+        if (label.x < 0.0 || label.x > width || label.y < 0.0 || label.y > height)
+            return false;
+    return true;
+}
+
 void paintEngravedLabel(cairo_t* cr, const Style& style, const EngravedLabel& label);
 void paintEngravedLabels(cairo_t* cr, const Style& style, std::span<const EngravedLabel> labels);
 

@@ -69,6 +69,8 @@ constexpr EngravedLabel kPanelLabels[] = {
     {"LATENCY", 117.0, 348.0, 8.0, Align::Right},
 };
 
+static_assert(anchoredOnPage(kPanelLabels, 450, 377));
+
 void paintMainPanel(Canvas& canvas, const Style& style)
 {
     cairo_t* cr = canvas.cr();
