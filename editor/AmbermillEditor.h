@@ -74,7 +74,9 @@ public:
     bool showsMainPage() const { return currentPage != nullptr && currentPage == mainPage; }
 
 private:
-    static constexpr int32_t kTagCount = 64;
+    // Every edition's parameter and editor-only tags lie below this (the
+    // first edition's value entry is 66); the preset strip's lie above.
+    static constexpr int32_t kTagCount = 67;
 
     void buildPage(VSTGUI::CViewContainer* page, PanelTable table, VSTGUI::CBitmap* background);
     void addControl(VSTGUI::CViewContainer* page, const PanelControl& row, VSTGUI::CBitmap* background);

@@ -95,6 +95,13 @@ void drawPushButton(cairo_t* cr, double x, double y, double w, double h, bool on
         text.size = 8.0;
         text.tracking = 0.3;
         text.narrow = 0.8;
+        // A legend longer than the glass is wide is set narrower to fit it.
+        const double room = gw - 2.0;
+        const double width = textWidth(cr, legend, text);
+        if (width > room) {
+            text.narrow *= room / width;
+            text.tracking *= room / width;
+        }
         if (on)
             cairo_set_source_rgba(cr, 0.25, 0.1, 0.0, 0.85);
         else

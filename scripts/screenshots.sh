@@ -11,9 +11,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$root/build"}
 qelhost="$build/tools/qelhost"
 docs="$root/docs"
-plugins=(ambermill2/QelAmbermill2 pebblemill/QelPebblemill)
+plugins=(ambermill2/QelAmbermill2 ambermill/QelAmbermill pebblemill/QelPebblemill)
 # Where a click shows each plug-in's settings page (the logo), at 1x.
-declare -A settings_click=([ambermill2/QelAmbermill2]="150 412" [pebblemill/QelPebblemill]="190 327")
+declare -A settings_click=([ambermill2/QelAmbermill2]="150 412" [ambermill/QelAmbermill]="150 412"
+  [pebblemill/QelPebblemill]="190 327")
 
 for tool in "$qelhost" "$build/tools/qel_demomix"; do
   if [ ! -x "$tool" ]; then

@@ -1,26 +1,118 @@
-// The Ambermill2 editor seen from a host: the built plug-in loaded with
+// Both Ambermill editors seen from a host: each built plug-in loaded with
 // dlopen, its editor opened in a parent window of the test's own on a
 // private X server, driven with synthesised X input, and what the host hears
-// recorded from its callback.
+// recorded from its callback. The first edition's editor is Ambermill2's
+// with its own tags, without the " FAT " button and over its own panel: the
+// cases both share run for both.
 #include "tests/integration/EditorWindowFixture.h"
 
 #include <atomic>
+#include <string>
 
 namespace qel::integration {
 namespace {
 
-// The plug-in loaded and its editor open at 1x in a 450 x 460 parent.
-class AmbermillEditorWindow : public EditorWindowFixture {
+// Where a control shows which part of which bitmap.
+struct ShownFrame {
+    const char* control;
+    int32_t tag;  // set to `value` first; -1 leaves the control as it opened
+    float value;
+    int resourceNumber;
+    int left, top, width, height;  // the control's rectangle on the page
+    int sourceX, sourceY;          // the frame's corner in the bitmap
+};
+
+// What tells the two editions' editors apart, as a host sees them.
+struct EditorProduct {
+    const char* name;
+    const char* library;
+    const char* images;  // the generated bitmaps the library embeds
+    int width, height;
+    int processBitmap;
+    // Tags of Ambermill2's parameters 25, 27, 30, 47 and 48 and of the
+    // combined channel mode; 0 to 22 are the same in both.
+    int32_t meterScale, longTag, linkedRight, overIndication, knobMode, channelMode;
+    int32_t leftLamp;  // an editor-only tag: setting it resets both lamps
+    // The place of Ambermill2's " FAT " button (248, 398, 38 x 40).
+    ShownFrame fatPlace;
+};
+
+const EditorProduct kAmbermill2{
+    "Ambermill2", QEL_AMBERMILL2_LIBRARY, QEL_AMBERMILL2_IMAGES, 450, 460, 19014, 25, 27, 30, 47, 48, 57, 54,
+    {"fat button off", 26, 0.0f, 19034, 248, 398, 38, 40, 0, 0}};
+const EditorProduct kFirstEdition{
+    "FirstEdition", QEL_AMBERMILL_LIBRARY, QEL_AMBERMILL_IMAGES, 450, 459, 19114, 35, 32, 36, 53, 54, 65, 62,
+    // No button: the panel itself.
+    {"panel where Ambermill2 has FAT", -1, 0.0f, 19100, 248, 398, 38, 40, 248, 398}};
+
+// Each case of both products.
+class AmbermillEditorWindow : public EditorWindowFixture,
+                              public ::testing::WithParamInterface<const EditorProduct*> {
 protected:
-    AmbermillEditorWindow() : EditorWindowFixture(QEL_AMBERMILL2_LIBRARY, 450, 460) {}
+    AmbermillEditorWindow() : EditorWindowFixture(GetParam()->library, GetParam()->width, GetParam()->height) {}
+    void SetUp() override
+    {
+        EditorWindowFixture::SetUp();
+        // The host's window is made the size the editor asks for.
+        vst::ERect* rect = nullptr;
+        dispatch(vst::effEditGetRect, &rect);
+        ASSERT_NE(rect, nullptr);
+        EXPECT_EQ(rect->right - rect->left, product().width);
+        EXPECT_EQ(rect->bottom - rect->top, product().height);
+    }
+    const EditorProduct& product() const { return *GetParam(); }
+
+    // The control's rectangle on the screen shows exactly the pixels of
+    // the bitmap's frame, where the bitmap covers them fully.
+    void expectShows(const ShownFrame& shown)
+    {
+        SCOPED_TRACE(shown.control);
+        // The bitmap as the artwork generator wrote it for the library.
+        const std::string file =
+            std::string(product().images) + "/" + std::to_string(shown.resourceNumber) + "@1x.png";
+        Surface bitmap(cairo_image_surface_create_from_png(file.c_str()), cairo_surface_destroy);
+        ASSERT_EQ(cairo_surface_status(bitmap.get()), CAIRO_STATUS_SUCCESS) << file;
+        const cairo_format_t format = cairo_image_surface_get_format(bitmap.get());
+        ASSERT_TRUE(format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24) << format;
+        ASSERT_LE(shown.sourceX + shown.width, cairo_image_surface_get_width(bitmap.get()));
+        ASSERT_LE(shown.sourceY + shown.height, cairo_image_surface_get_height(bitmap.get()));
+        if (shown.tag >= 0)
+            effect->setParameter(effect, shown.tag, shown.value);
+        dispatch(vst::effEditIdle);
+        int opaque = 0, differing = 0;
+        const bool matches = test::waitFor([&] {
+            differing = differingPixels(display, editorWindow, bitmap.get(), shown.sourceX, shown.sourceY,
+                                        shown.left, shown.top, shown.width, shown.height, opaque);
+            return differing == 0;
+        });
+        EXPECT_TRUE(matches) << differing << " of " << opaque << " pixels differ";
+        EXPECT_GT(opaque, shown.width * shown.height / 2);
+    }
+};
+
+void PrintTo(const EditorProduct* product, std::ostream* out) { *out << product->name; }
+
+INSTANTIATE_TEST_SUITE_P(Editions, AmbermillEditorWindow, ::testing::Values(&kAmbermill2, &kFirstEdition),
+                         [](const ::testing::TestParamInfo<const EditorProduct*>& edition) {
+                             return std::string(edition.param->name);
+                         });
+
+// Cases whose code paths both editions share without a difference of data:
+// Ambermill2's only.
+class Ambermill2EditorWindow : public EditorWindowFixture {
+protected:
+    Ambermill2EditorWindow() : EditorWindowFixture(kAmbermill2.library, kAmbermill2.width, kAmbermill2.height) {}
 };
 
 constexpr int32_t kDrive = 4;
 
-TEST_F(AmbermillEditorWindow, DriveDragIsOneRecordedEditAndTypedValueIsNot)
+TEST_P(AmbermillEditorWindow, DriveDragIsOneRecordedEditAndTypedValueIsNot)
 {
+    // A drag up the drive knob in linear knob mode (a per-user setting an
+    // earlier test may have changed) raises it.
+    effect->setParameter(effect, product().knobMode, 1.0f);
+    dispatch(vst::effEditIdle);
     const float before = parameter(kDrive);
-    // A drag up the drive knob, whichever knob mode is in use, raises it.
     XTestFakeMotionEvent(display, -1, 178, 240, 0);
     press(display, 1, true);
     for (int y = 235; y >= 180; y -= 5)
@@ -68,7 +160,7 @@ TEST_F(AmbermillEditorWindow, DriveDragIsOneRecordedEditAndTypedValueIsNot)
     EXPECT_TRUE(indicesOf(callsAfterIdle(), vst::audioMasterAutomate).empty());
 }
 
-TEST_F(AmbermillEditorWindow, LogoShowsSettingsAndNamePlateBringsMainBack)
+TEST_P(AmbermillEditorWindow, LogoShowsSettingsAndNamePlateBringsMainBack)
 {
     // The drive knob's place looks different on the settings page. The
     // window is drawn once its loop has run.
@@ -82,7 +174,7 @@ TEST_F(AmbermillEditorWindow, LogoShowsSettingsAndNamePlateBringsMainBack)
         << std::hex << pixelOf(display, editorWindow, 178, 208) << " " << mainPixel;
 }
 
-TEST_F(AmbermillEditorWindow, StereoButtonRecordsTheTwoParametersItDrives)
+TEST_P(AmbermillEditorWindow, StereoButtonRecordsTheTwoParametersItDrives)
 {
     click(display, 340, 400);
     std::vector<HostCall> seen;
@@ -91,12 +183,13 @@ TEST_F(AmbermillEditorWindow, StereoButtonRecordsTheTwoParametersItDrives)
             seen.push_back(call);
         return indicesOf(seen, vst::audioMasterEndEdit).size() >= 2;
     }));
-    EXPECT_EQ(indicesOf(seen, vst::audioMasterBeginEdit), (std::vector<int32_t>{2, 30}));
-    EXPECT_EQ(indicesOf(seen, vst::audioMasterAutomate), (std::vector<int32_t>{2, 30}));
-    EXPECT_EQ(indicesOf(seen, vst::audioMasterEndEdit), (std::vector<int32_t>{2, 30}));
+    const std::vector<int32_t> driven{2, product().linkedRight};
+    EXPECT_EQ(indicesOf(seen, vst::audioMasterBeginEdit), driven);
+    EXPECT_EQ(indicesOf(seen, vst::audioMasterAutomate), driven);
+    EXPECT_EQ(indicesOf(seen, vst::audioMasterEndEdit), driven);
 }
 
-TEST_F(AmbermillEditorWindow, StereoButtonZonesChooseItsFourModes)
+TEST_P(AmbermillEditorWindow, StereoButtonZonesChooseItsFourModes)
 {
     struct Zone {
         int x, y;
@@ -106,11 +199,10 @@ TEST_F(AmbermillEditorWindow, StereoButtonZonesChooseItsFourModes)
     // link button, made later, lies over its right edge from x = 371.
     const Zone zones[] = {{351, 392, 0.0f}, {330, 412, 1.0f / 3.0f}, {367, 412, 2.0f / 3.0f}, {351, 432, 1.0f}};
     for (const Zone& zone : zones) {
-        // Past the double-click time: each click is a press of its own.
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        waitOutDoubleClick();
         click(display, zone.x, zone.y);
-        EXPECT_TRUE(test::waitFor([&] { return std::abs(parameter(57) - zone.value) < 0.02f; }))
-            << zone.x << "," << zone.y << ": " << parameter(57);
+        EXPECT_TRUE(test::waitFor([&] { return std::abs(parameter(product().channelMode) - zone.value) < 0.02f; }))
+            << zone.x << "," << zone.y << ": " << parameter(product().channelMode);
     }
 }
 
@@ -132,7 +224,7 @@ void dragUp(Display* display, int pixels, KeySym held)
     XSync(display, False);
 }
 
-TEST_F(AmbermillEditorWindow, DriveShiftDragIsFinerControlClickResetsWheelSteps)
+TEST_F(Ambermill2EditorWindow, DriveShiftDragIsFinerControlClickResetsWheelSteps)
 {
     effect->setParameter(effect, 48, 1.0f);  // linear knob mode
     effect->setParameter(effect, kDrive, 0.2f);
@@ -165,7 +257,7 @@ TEST_F(AmbermillEditorWindow, DriveShiftDragIsFinerControlClickResetsWheelSteps)
 // The hover readout below the drive knob, 152..207 x 281..297.
 unsigned long long readoutSum(Display* display, Window window) { return boxSum(display, window, 152, 281, 55, 16); }
 
-TEST_F(AmbermillEditorWindow, HoverShowsTheValueOfTheKnobUnderTheMouse)
+TEST_P(AmbermillEditorWindow, HoverShowsTheValueOfTheKnobUnderTheMouse)
 {
     // At first the readout shows what the counter was made with.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -181,7 +273,7 @@ TEST_F(AmbermillEditorWindow, HoverShowsTheValueOfTheKnobUnderTheMouse)
     ASSERT_TRUE(test::waitFor([&] { return readoutSum(display, editorWindow) != drive; }));
 }
 
-TEST_F(AmbermillEditorWindow, MetersFollowProcessedAudio)
+TEST_P(AmbermillEditorWindow, MetersFollowProcessedAudio)
 {
     constexpr int kFrames = 512;
     std::vector<float> left(kFrames), right(kFrames), outLeft(kFrames), outRight(kFrames);
@@ -201,20 +293,12 @@ TEST_F(AmbermillEditorWindow, MetersFollowProcessedAudio)
     ASSERT_TRUE(test::waitFor([&] { return boxSum(display, editorWindow, 54, 40, 136, 70) != quiet; }));
 }
 
-struct ShownFrame {
-    const char* control;
-    int32_t tag;  // set to `value` first; -1 leaves the control as it opened
-    float value;
-    int resourceNumber;
-    int left, top, width, height;  // the control's rectangle on the page
-    int sourceX, sourceY;          // the frame's corner in the bitmap
-};
-
 // The main page after open: each control's rectangle shows its bitmap's frame
 // for the value it holds. Values sit exactly on a frame so that the rounding
 // of the value to a frame is not what is checked here.
-TEST_F(AmbermillEditorWindow, MainPageShowsEachControlsFrameForItsValue)
+TEST_P(AmbermillEditorWindow, MainPageShowsEachControlsFrameForItsValue)
 {
+    const int process = product().processBitmap;
     const ShownFrame frames[] = {
         // 101 frames of 50 pixels: 0.5 is frame 50.
         {"knee knob", 5, 0.5f, 19008, 46, 167, 60, 50, 0, 50 * 50},
@@ -222,8 +306,10 @@ TEST_F(AmbermillEditorWindow, MainPageShowsEachControlsFrameForItsValue)
         {"drive knob", kDrive, 0.25f, 19009, 122, 162, 113, 93, 2 * 113, 5 * 93},
         {"drive knob at the top", kDrive, 1.0f, 19009, 122, 162, 113, 93, 10 * 113, 0},
         // Two states stacked, on below off.
-        {"process button on", 0, 1.0f, 19014, 42, 398, 36, 40, 0, 40},
-        {"process button off", 0, 0.0f, 19014, 42, 398, 36, 40, 0, 0},
+        {"process button on", 0, 1.0f, process, 42, 398, 36, 40, 0, 40},
+        {"process button off", 0, 0.0f, process, 42, 398, 36, 40, 0, 0},
+        {"long button on", product().longTag, 1.0f, 19035, 107, 356, 25, 25, 0, 25},
+        product().fatPlace,
         // Three positions of 50 pixels.
         {"meter source switch", 21, 1.0f, 19005, 206, 28, 40, 50, 0, 2 * 50},
         // With nothing processed a needle rests just past the strip's
@@ -236,54 +322,14 @@ TEST_F(AmbermillEditorWindow, MainPageShowsEachControlsFrameForItsValue)
     effect->setParameter(effect, 21, 1.0f);
     dispatch(vst::effMainsChanged, nullptr, 0);
     dispatch(vst::effMainsChanged, nullptr, 1);
-    for (const ShownFrame& shown : frames) {
-        SCOPED_TRACE(shown.control);
-        Surface bitmap = embeddedBitmap(shown.resourceNumber);
-        ASSERT_NE(bitmap, nullptr);
-        ASSERT_EQ(cairo_surface_status(bitmap.get()), CAIRO_STATUS_SUCCESS);
-        const cairo_format_t format = cairo_image_surface_get_format(bitmap.get());
-        ASSERT_TRUE(format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24) << format;
-        const bool hasAlpha = format == CAIRO_FORMAT_ARGB32;
-        ASSERT_LE(shown.sourceX + shown.width, cairo_image_surface_get_width(bitmap.get()));
-        ASSERT_LE(shown.sourceY + shown.height, cairo_image_surface_get_height(bitmap.get()));
-        if (shown.tag >= 0)
-            effect->setParameter(effect, shown.tag, shown.value);
-        dispatch(vst::effEditIdle);
-
-        const unsigned char* data = cairo_image_surface_get_data(bitmap.get());
-        const int stride = cairo_image_surface_get_stride(bitmap.get());
-        // Pixels the bitmap covers fully (all of an opaque one): the screen
-        // shows exactly them.
-        int opaque = 0, differing = 0;
-        const bool matches = test::waitFor([&] {
-            XImage* image = XGetImage(display, editorWindow, shown.left, shown.top,
-                                      static_cast<unsigned>(shown.width), static_cast<unsigned>(shown.height),
-                                      AllPlanes, ZPixmap);
-            if (image == nullptr)
-                return false;
-            opaque = differing = 0;
-            for (int y = 0; y < shown.height; ++y)
-                for (int x = 0; x < shown.width; ++x) {
-                    uint32_t argb = 0;
-                    std::memcpy(&argb, data + (shown.sourceY + y) * stride + (shown.sourceX + x) * 4, 4);
-                    if (hasAlpha && (argb >> 24) != 0xff)
-                        continue;
-                    ++opaque;
-                    if ((XGetPixel(image, x, y) & 0xffffff) != (argb & 0xffffff))
-                        ++differing;
-                }
-            XDestroyImage(image);
-            return differing == 0;
-        });
-        EXPECT_TRUE(matches) << differing << " of " << opaque << " pixels differ";
-        EXPECT_GT(opaque, shown.width * shown.height / 2);
-    }
+    for (const ShownFrame& shown : frames)
+        expectShows(shown);
 }
 
 // Both meters and their lamps, 54..397 x 40..130.
 unsigned long long meterRowSum(Display* display, Window window) { return boxSum(display, window, 54, 40, 344, 90); }
 
-TEST_F(AmbermillEditorWindow, MetersStandStillOnTheSettingsPageAndFollowAgainOnTheMain)
+TEST_F(Ambermill2EditorWindow, MetersStandStillOnTheSettingsPageAndFollowAgainOnTheMain)
 {
     effect->setParameter(effect, 21, 1.0f);  // meters read the output
     effect->dispatcher(effect, vst::effMainsChanged, 0, 1, nullptr, 0.0f);
@@ -308,12 +354,13 @@ TEST_F(AmbermillEditorWindow, MetersStandStillOnTheSettingsPageAndFollowAgainOnT
     }));
 }
 
-TEST_F(AmbermillEditorWindow, ClickOnEitherMeterSwitchesBothScalesWithoutRecording)
+TEST_P(AmbermillEditorWindow, ClickOnEitherMeterSwitchesBothScalesWithoutRecording)
 {
     const auto leftMeter = [&] { return boxSum(display, editorWindow, 54, 40, 136, 70); };
     const auto rightMeter = [&] { return boxSum(display, editorWindow, 261, 40, 136, 70); };
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    const float firstScale = parameter(25);
+    const int32_t scale = product().meterScale;
+    const float firstScale = parameter(scale);
     const unsigned long long firstLeft = leftMeter(), firstRight = rightMeter();
     callsAfterIdle();
 
@@ -323,13 +370,124 @@ TEST_F(AmbermillEditorWindow, ClickOnEitherMeterSwitchesBothScalesWithoutRecordi
         const bool switched = i == 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(600));
         click(display, meterX[i], 75);
-        EXPECT_TRUE(test::waitFor([&] { return (parameter(25) != firstScale) == switched; })) << meterX[i];
+        EXPECT_TRUE(test::waitFor([&] { return (parameter(scale) != firstScale) == switched; })) << meterX[i];
         EXPECT_TRUE(test::waitFor([&] {
             return (leftMeter() != firstLeft) == switched && (rightMeter() != firstRight) == switched;
         })) << meterX[i];
         const std::vector<HostCall> seen = callsAfterIdle();
         EXPECT_TRUE(seen.empty()) << seen.size() << " host calls after a click at x " << meterX[i];
     }
+}
+
+// Which edits the host records: most host parameters, each gesture between
+// begin and end edit; never the settings, the host parameters that
+// are settings all the same (fine tune), nor editor-only controls.
+struct Gesture {
+    const char* control;
+    bool onSettingsPage;
+    int x, y;
+    bool drag;  // 40 pixels down; else a click
+    int32_t ambermill2Tag, firstEditionTag;  // -1: no parameter
+    float start;  // the parameter's value before, -1 for as it is
+    bool recorded;
+};
+
+constexpr Gesture kGestures[] = {
+    {"long button", false, 119, 368, false, 27, 32, -1.0f, true},
+    {"auto button", false, 119, 329, false, 28, 33, -1.0f, true},
+    {"brickwall button", false, 231, 349, false, 29, 34, -1.0f, true},
+    {"meter type button", false, 226, 113, false, 22, 22, -1.0f, true},
+    {"latency click area", false, 150, 432, false, -1, -1, -1.0f, false},
+    {"low saturation knob", true, 80, 205, true, 15, 15, 0.5f, true},
+    {"VU integration knob", true, 80, 275, true, 43, 49, 0.5f, false},
+    {"over indication knob", true, 80, 396, true, 47, 53, 0.5f, false},
+    {"fine tune knob", true, 279, 396, true, 24, 28, 0.5f, false},
+    // From circular to linear knob mode (its lower half), the mode the
+    // drags above and the other tests' need.
+    {"knob mode switch", true, 382, 412, false, 48, 54, 0.0f, false},
+};
+
+TEST_P(AmbermillEditorWindow, HostRecordsEditsOfHostParametersOnly)
+{
+    const bool firstEdition = &product() == &kFirstEdition;
+    // Linear knob mode: the drags below go straight down.
+    effect->setParameter(effect, product().knobMode, 1.0f);
+    dispatch(vst::effEditIdle);
+    bool onSettings = false;
+    for (const Gesture& gesture : kGestures) {
+        SCOPED_TRACE(gesture.control);
+        if (gesture.onSettingsPage != onSettings) {
+            const unsigned long mainPixel = pixelOf(display, editorWindow, 178, 208);
+            waitOutDoubleClick();
+            click(display, 150, 412);  // the logo
+            ASSERT_TRUE(test::waitFor([&] { return pixelOf(display, editorWindow, 178, 208) != mainPixel; }));
+            onSettings = true;
+        }
+        const int32_t tag = firstEdition ? gesture.firstEditionTag : gesture.ambermill2Tag;
+        // Whatever an earlier run left in the settings.
+        if (gesture.start >= 0.0f) {
+            effect->setParameter(effect, tag, gesture.start);
+            dispatch(vst::effEditIdle);
+        }
+        const float before = tag >= 0 ? parameter(tag) : 0.0f;
+        takeCalls();
+        waitOutDoubleClick();
+        XTestFakeMotionEvent(display, -1, gesture.x, gesture.y, 0);
+        press(display, 1, true);
+        for (int step = 1; gesture.drag && step <= 40; ++step)
+            XTestFakeMotionEvent(display, -1, gesture.x, gesture.y + step, 0);
+        press(display, 1, false);
+        if (tag >= 0) {
+            EXPECT_TRUE(test::waitFor([&] { return parameter(tag) != before; })) << tag << ": " << before;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        const std::vector<HostCall> seen = callsAfterIdle();
+        if (!gesture.recorded) {
+            EXPECT_TRUE(seen.empty()) << seen.size() << " host calls, the first for " << seen.front().index;
+            continue;
+        }
+        const std::vector<int32_t> automated = indicesOf(seen, vst::audioMasterAutomate);
+        EXPECT_FALSE(automated.empty());
+        EXPECT_EQ(automated, std::vector<int32_t>(automated.size(), tag));
+        EXPECT_EQ(indicesOf(seen, vst::audioMasterBeginEdit), std::vector<int32_t>{tag});
+        EXPECT_EQ(indicesOf(seen, vst::audioMasterEndEdit), std::vector<int32_t>{tag});
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.front().opcode, vst::audioMasterBeginEdit);
+        EXPECT_EQ(seen.back().opcode, vst::audioMasterEndEdit);
+    }
+}
+
+TEST_P(AmbermillEditorWindow, LampsHoldOversUntilResetByAClickOrTheirTag)
+{
+    // Overs on the input from the first sample above full scale.
+    effect->setParameter(effect, 21, 0.0f);
+    effect->setParameter(effect, product().overIndication, 0.0f);
+    effect->dispatcher(effect, vst::effMainsChanged, 0, 1, nullptr, 0.0f);
+    const auto leftLamp = [&] { return boxSum(display, editorWindow, 160, 109, 21, 21); };
+    const auto rightLamp = [&] { return boxSum(display, editorWindow, 367, 109, 21, 21); };
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const unsigned long long darkLeft = leftLamp(), darkRight = rightLamp();
+
+    std::vector<float> loud(512, 1.5f), out(512);
+    float* inputs[2] = {loud.data(), loud.data()};
+    float* outputs[2] = {out.data(), out.data()};
+    ASSERT_TRUE(test::waitFor([&] {
+        effect->processReplacing(effect, inputs, outputs, 512);
+        return leftLamp() != darkLeft && rightLamp() != darkRight;
+    }));
+    // They hold without further overs. A click darkens the lamp clicked.
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    EXPECT_NE(leftLamp(), darkLeft);
+    click(display, 377, 119);
+    EXPECT_TRUE(test::waitFor([&] { return rightLamp() == darkRight; }));
+    EXPECT_NE(leftLamp(), darkLeft);
+    EXPECT_TRUE(callsAfterIdle().empty());
+    // The lamps' tag set through the engine resets both.
+    effect->setParameter(effect, product().leftLamp, 1.0f);
+    EXPECT_TRUE(test::waitFor([&] {
+        dispatch(vst::effEditIdle);
+        return leftLamp() == darkLeft && rightLamp() == darkRight;
+    }));
 }
 
 // A drag down the right side of the drive knob of an editor whose parent
@@ -345,12 +503,10 @@ void dragDownRightOfDrive(Display* display, int originX)
     press(display, 1, false);
 }
 
-TEST_F(AmbermillEditorWindow, KnobModeIsSharedByTheInstancesOfTheLibrary)
+TEST_F(Ambermill2EditorWindow, KnobModeIsSharedByTheInstancesOfTheLibrary)
 {
-    auto entry = reinterpret_cast<vst::AEffect* (*)(vst::HostCallback)>(dlsym(library, "VSTPluginMain"));
-    vst::AEffect* second = entry(recordingHost);
+    vst::AEffect* second = newInstance();
     ASSERT_NE(second, nullptr);
-    second->dispatcher(second, vst::effOpen, 0, 0, nullptr, 0.0f);
     constexpr int kSecondX = 600;
     {
         test::HostWindow secondHost(450, 460);
@@ -386,7 +542,7 @@ TEST_F(AmbermillEditorWindow, KnobModeIsSharedByTheInstancesOfTheLibrary)
 // The host automates from its own thread (often the audio thread) while the
 // editor opens, idles and closes: the editor records the changes without
 // touching controls that may be going away, and shows them at its idle.
-TEST_F(AmbermillEditorWindow, AutomationFromAnotherThreadWhileTheEditorOpensAndCloses)
+TEST_F(Ambermill2EditorWindow, AutomationFromAnotherThreadWhileTheEditorOpensAndCloses)
 {
     // The drive knob's picture at its two ends, for the check at the end.
     const auto driveKnob = [&] { return boxSum(display, editorWindow, 160, 190, 36, 36); };
@@ -432,12 +588,10 @@ TEST_F(AmbermillEditorWindow, AutomationFromAnotherThreadWhileTheEditorOpensAndC
 // Open and close many times, two instances side by side sharing the
 // library: nothing leaks (the sanitizer builds say so), crashes or upsets
 // the X server.
-TEST_F(AmbermillEditorWindow, RepeatedOpenCloseWithASecondInstance)
+TEST_F(Ambermill2EditorWindow, RepeatedOpenCloseWithASecondInstance)
 {
-    auto entry = reinterpret_cast<vst::AEffect* (*)(vst::HostCallback)>(dlsym(library, "VSTPluginMain"));
-    vst::AEffect* second = entry(recordingHost);
+    vst::AEffect* second = newInstance();
     ASSERT_NE(second, nullptr);
-    second->dispatcher(second, vst::effOpen, 0, 0, nullptr, 0.0f);
     test::HostWindow secondHost(450, 460);
     ASSERT_EQ(second->dispatcher(second, vst::effEditOpen, 0, 0, secondHost.parentHandle(), 0.0f), 1);
     for (int cycle = 0; cycle < 1000; ++cycle) {
