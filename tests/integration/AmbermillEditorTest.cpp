@@ -37,11 +37,34 @@ struct EditorProduct {
     ShownFrame fatPlace;
 };
 
-const EditorProduct kAmbermill2{
-    "Ambermill2", QEL_AMBERMILL2_LIBRARY, QEL_AMBERMILL2_IMAGES, 450, 460, 19014, 25, 27, 30, 47, 48, 57, 54,
-    {"fat button off", 26, 0.0f, 19034, 248, 398, 38, 40, 0, 0}};
+const EditorProduct kAmbermill2{"Ambermill2",
+                                QEL_AMBERMILL2_LIBRARY,
+                                QEL_AMBERMILL2_IMAGES,
+                                450,
+                                460,
+                                19014,
+                                25,
+                                27,
+                                30,
+                                47,
+                                48,
+                                57,
+                                54,
+                                {"fat button off", 26, 0.0f, 19034, 248, 398, 38, 40, 0, 0}};
 const EditorProduct kFirstEdition{
-    "FirstEdition", QEL_AMBERMILL_LIBRARY, QEL_AMBERMILL_IMAGES, 450, 459, 19114, 35, 32, 36, 53, 54, 65, 62,
+    "FirstEdition",
+    QEL_AMBERMILL_LIBRARY,
+    QEL_AMBERMILL_IMAGES,
+    450,
+    459,
+    19114,
+    35,
+    32,
+    36,
+    53,
+    54,
+    65,
+    62,
     // No button: the panel itself.
     {"panel where Ambermill2 has FAT", -1, 0.0f, 19100, 248, 398, 38, 40, 248, 398}};
 
@@ -49,7 +72,9 @@ const EditorProduct kFirstEdition{
 class AmbermillEditorWindow : public EditorWindowFixture,
                               public ::testing::WithParamInterface<const EditorProduct*> {
 protected:
-    AmbermillEditorWindow() : EditorWindowFixture(GetParam()->library, GetParam()->width, GetParam()->height) {}
+    AmbermillEditorWindow() : EditorWindowFixture(GetParam()->library, GetParam()->width, GetParam()->height)
+    {
+    }
     void SetUp() override
     {
         EditorWindowFixture::SetUp();
@@ -101,7 +126,9 @@ INSTANTIATE_TEST_SUITE_P(Editions, AmbermillEditorWindow, ::testing::Values(&kAm
 // Ambermill2's only.
 class Ambermill2EditorWindow : public EditorWindowFixture {
 protected:
-    Ambermill2EditorWindow() : EditorWindowFixture(kAmbermill2.library, kAmbermill2.width, kAmbermill2.height) {}
+    Ambermill2EditorWindow() : EditorWindowFixture(kAmbermill2.library, kAmbermill2.width, kAmbermill2.height)
+    {
+    }
 };
 
 constexpr int32_t kDrive = 4;
@@ -162,10 +189,8 @@ TEST_P(AmbermillEditorWindow, DriveDragIsOneRecordedEditAndTypedValueIsNot)
 
 TEST_P(AmbermillEditorWindow, LogoShowsSettingsAndNamePlateBringsMainBack)
 {
-    // The drive knob's place looks different on the settings page. The
-    // window is drawn once its loop has run.
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    const unsigned long mainPixel = pixelOf(display, editorWindow, 178, 208);
+    // The drive knob's place looks different on the settings page.
+    const unsigned long mainPixel = settledPixelOf(display, editorWindow, 178, 208);
     click(display, 150, 412);
     ASSERT_TRUE(test::waitFor([&] { return pixelOf(display, editorWindow, 178, 208) != mainPixel; }));
     // The name plate at the top of the settings page.
@@ -197,12 +222,15 @@ TEST_P(AmbermillEditorWindow, StereoButtonZonesChooseItsFourModes)
     };
     // The button covers 326..377 x 388..436: up, left, right and down. The
     // link button, made later, lies over its right edge from x = 371.
-    const Zone zones[] = {{351, 392, 0.0f}, {330, 412, 1.0f / 3.0f}, {367, 412, 2.0f / 3.0f}, {351, 432, 1.0f}};
+    const Zone zones[] = {
+        {351, 392, 0.0f}, {330, 412, 1.0f / 3.0f}, {367, 412, 2.0f / 3.0f}, {351, 432, 1.0f}};
     for (const Zone& zone : zones) {
         waitOutDoubleClick();
         click(display, zone.x, zone.y);
-        EXPECT_TRUE(test::waitFor([&] { return std::abs(parameter(product().channelMode) - zone.value) < 0.02f; }))
-            << zone.x << "," << zone.y << ": " << parameter(product().channelMode);
+        EXPECT_TRUE(test::waitFor([&] {
+            return std::abs(parameter(product().channelMode) - zone.value) < 0.02f;
+        })) << zone.x
+            << "," << zone.y << ": " << parameter(product().channelMode);
     }
 }
 
@@ -229,13 +257,12 @@ TEST_F(Ambermill2EditorWindow, DriveShiftDragIsFinerControlClickResetsWheelSteps
     effect->setParameter(effect, 48, 1.0f);  // linear knob mode
     effect->setParameter(effect, kDrive, 0.2f);
     dragUp(display, 20, 0);
-    ASSERT_TRUE(test::waitFor([&] { return parameter(kDrive) > 0.21f; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(waitForEditEnd(effect));
     const float plain = parameter(kDrive) - 0.2f;
     effect->setParameter(effect, kDrive, 0.2f);
     dragUp(display, 20, XK_Shift_L);
-    ASSERT_TRUE(test::waitFor([&] { return parameter(kDrive) > 0.2f; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(waitForEditEnd(effect));
+    EXPECT_GT(parameter(kDrive), 0.2f);
     EXPECT_LT(parameter(kDrive) - 0.2f, plain / 2.0f) << plain;
 
     // Control-click: the knob's default, 0 dB.
@@ -255,19 +282,20 @@ TEST_F(Ambermill2EditorWindow, DriveShiftDragIsFinerControlClickResetsWheelSteps
 }
 
 // The hover readout below the drive knob, 152..207 x 281..297.
-unsigned long long readoutSum(Display* display, Window window) { return boxSum(display, window, 152, 281, 55, 16); }
+unsigned long long readoutSum(Display* display, Window window)
+{
+    return boxSum(display, window, 152, 281, 55, 16);
+}
 
 TEST_P(AmbermillEditorWindow, HoverShowsTheValueOfTheKnobUnderTheMouse)
 {
     // At first the readout shows what the counter was made with.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const unsigned long long initial = readoutSum(display, editorWindow);
+    const unsigned long long initial = settledBoxSum(display, editorWindow, 152, 281, 55, 16);
     // The loop idles every 50 ms and looks every 9th idle.
     XTestFakeMotionEvent(display, -1, 178, 208, 0);
     XSync(display, False);
     ASSERT_TRUE(test::waitFor([&] { return readoutSum(display, editorWindow) != initial; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    const unsigned long long drive = readoutSum(display, editorWindow);
+    const unsigned long long drive = settledBoxSum(display, editorWindow, 152, 281, 55, 16);
     XTestFakeMotionEvent(display, -1, 76, 192, 0);  // the knee knob
     XSync(display, False);
     ASSERT_TRUE(test::waitFor([&] { return readoutSum(display, editorWindow) != drive; }));
@@ -282,8 +310,7 @@ TEST_P(AmbermillEditorWindow, MetersFollowProcessedAudio)
     effect->setParameter(effect, 21, 1.0f);  // meters read the output
     dispatch(vst::effMainsChanged, nullptr);
     effect->dispatcher(effect, vst::effMainsChanged, 0, 1, nullptr, 0.0f);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const unsigned long long quiet = boxSum(display, editorWindow, 54, 40, 136, 70);
+    const unsigned long long quiet = settledBoxSum(display, editorWindow, 54, 40, 136, 70);
     for (int block = 0; block < 200; ++block) {
         for (int i = 0; i < kFrames; ++i)
             left[static_cast<std::size_t>(i)] = right[static_cast<std::size_t>(i)] =
@@ -327,19 +354,20 @@ TEST_P(AmbermillEditorWindow, MainPageShowsEachControlsFrameForItsValue)
 }
 
 // Both meters and their lamps, 54..397 x 40..130.
-unsigned long long meterRowSum(Display* display, Window window) { return boxSum(display, window, 54, 40, 344, 90); }
+unsigned long long meterRowSum(Display* display, Window window)
+{
+    return boxSum(display, window, 54, 40, 344, 90);
+}
 
 TEST_F(Ambermill2EditorWindow, MetersStandStillOnTheSettingsPageAndFollowAgainOnTheMain)
 {
     effect->setParameter(effect, 21, 1.0f);  // meters read the output
     effect->dispatcher(effect, vst::effMainsChanged, 0, 1, nullptr, 0.0f);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const unsigned long long resting = meterRowSum(display, editorWindow);
-    const unsigned long mainPixel = pixelOf(display, editorWindow, 178, 208);
+    const unsigned long long resting = settledBoxSum(display, editorWindow, 54, 40, 344, 90);
+    const unsigned long mainPixel = settledPixelOf(display, editorWindow, 178, 208);
     click(display, 150, 412);
     ASSERT_TRUE(test::waitFor([&] { return pixelOf(display, editorWindow, 178, 208) != mainPixel; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const unsigned long long settings = meterRowSum(display, editorWindow);
+    const unsigned long long settings = settledBoxSum(display, editorWindow, 54, 40, 344, 90);
     for (int round = 0; round < 5; ++round) {
         processLoud(effect, 40);
         dispatch(vst::effEditIdle);
@@ -358,10 +386,10 @@ TEST_P(AmbermillEditorWindow, ClickOnEitherMeterSwitchesBothScalesWithoutRecordi
 {
     const auto leftMeter = [&] { return boxSum(display, editorWindow, 54, 40, 136, 70); };
     const auto rightMeter = [&] { return boxSum(display, editorWindow, 261, 40, 136, 70); };
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
     const int32_t scale = product().meterScale;
     const float firstScale = parameter(scale);
-    const unsigned long long firstLeft = leftMeter(), firstRight = rightMeter();
+    const unsigned long long firstLeft = settledBoxSum(display, editorWindow, 54, 40, 136, 70);
+    const unsigned long long firstRight = settledBoxSum(display, editorWindow, 261, 40, 136, 70);
     callsAfterIdle();
 
     // The left meter, then the right one: each turns both to the other scale.
@@ -386,9 +414,9 @@ struct Gesture {
     const char* control;
     bool onSettingsPage;
     int x, y;
-    bool drag;  // 40 pixels down; else a click
+    bool drag;                               // 40 pixels down; else a click
     int32_t ambermill2Tag, firstEditionTag;  // -1: no parameter
-    float start;  // the parameter's value before, -1 for as it is
+    float start;                             // the parameter's value before, -1 for as it is
     bool recorded;
 };
 
@@ -440,8 +468,18 @@ TEST_P(AmbermillEditorWindow, HostRecordsEditsOfHostParametersOnly)
         if (tag >= 0) {
             EXPECT_TRUE(test::waitFor([&] { return parameter(tag) != before; })) << tag << ": " << before;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        const std::vector<HostCall> seen = callsAfterIdle();
+        std::vector<HostCall> seen;
+        if (gesture.recorded) {
+            // Until the release has reached the host, however late.
+            EXPECT_TRUE(test::waitFor([&] {
+                for (const HostCall& call : callsAfterIdle())
+                    seen.push_back(call);
+                return !indicesOf(seen, vst::audioMasterEndEdit).empty();
+            }));
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            seen = callsAfterIdle();
+        }
         if (!gesture.recorded) {
             EXPECT_TRUE(seen.empty()) << seen.size() << " host calls, the first for " << seen.front().index;
             continue;
@@ -465,8 +503,8 @@ TEST_P(AmbermillEditorWindow, LampsHoldOversUntilResetByAClickOrTheirTag)
     effect->dispatcher(effect, vst::effMainsChanged, 0, 1, nullptr, 0.0f);
     const auto leftLamp = [&] { return boxSum(display, editorWindow, 160, 109, 21, 21); };
     const auto rightLamp = [&] { return boxSum(display, editorWindow, 367, 109, 21, 21); };
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const unsigned long long darkLeft = leftLamp(), darkRight = rightLamp();
+    const unsigned long long darkLeft = settledBoxSum(display, editorWindow, 160, 109, 21, 21);
+    const unsigned long long darkRight = settledBoxSum(display, editorWindow, 367, 109, 21, 21);
 
     std::vector<float> loud(512, 1.5f), out(512);
     float* inputs[2] = {loud.data(), loud.data()};
@@ -528,8 +566,7 @@ TEST_F(Ambermill2EditorWindow, KnobModeIsSharedByTheInstancesOfTheLibrary)
             second->setParameter(second, kDrive, 0.5f);
             second->dispatcher(second, vst::effEditIdle, 0, 0, nullptr, 0.0f);
             dragDownRightOfDrive(display, kSecondX);
-            EXPECT_TRUE(test::waitFor([&] { return second->getParameter(second, kDrive) != 0.5f; }));
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            EXPECT_TRUE(waitForEditEnd(second));
             EXPECT_EQ(second->getParameter(second, kDrive) > 0.5f, mode.rises)
                 << "knob mode " << mode.knobMode << ": " << second->getParameter(second, kDrive);
         }
@@ -549,8 +586,7 @@ TEST_F(Ambermill2EditorWindow, AutomationFromAnotherThreadWhileTheEditorOpensAnd
     const auto showsDrive = [&](float value) {
         effect->setParameter(effect, kDrive, value);
         dispatch(vst::effEditIdle);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        return driveKnob();
+        return settledBoxSum(display, editorWindow, 160, 190, 36, 36);
     };
     const unsigned long long driveLow = showsDrive(0.0f);
     ASSERT_NE(showsDrive(1.0f), driveLow);

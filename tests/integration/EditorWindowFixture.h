@@ -122,6 +122,56 @@ inline unsigned long long boxSum(Display* display, Window window, int x, int y, 
     return sum;
 }
 
+// The checksum of the box once the editor has drawn it and stopped: a
+// picture (not the one flat colour of an unpainted window) that reads the
+// same over several of the loop's 50 ms periods. Waits for that as long as a
+// loaded machine or a sanitizer build may need; 0 if it never settles.
+inline unsigned long long settledBoxSum(Display* display, Window window, int x, int y, int width, int height)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    unsigned long long previous = 0;
+    int sameReads = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+        XImage* image = XGetImage(display, window, x, y, static_cast<unsigned>(width),
+                                  static_cast<unsigned>(height), AllPlanes, ZPixmap);
+        unsigned long long sum = 0;
+        bool flat = true;
+        if (image != nullptr) {
+            const unsigned long first = XGetPixel(image, 0, 0) & 0xffffff;
+            for (int row = 0; row < height; ++row)
+                for (int column = 0; column < width; ++column) {
+                    const unsigned long pixel = XGetPixel(image, column, row) & 0xffffff;
+                    flat = flat && pixel == first;
+                    sum = sum * 1099511628211ull + pixel;
+                }
+            XDestroyImage(image);
+        }
+        sameReads = !flat && image != nullptr && sum == previous ? sameReads + 1 : 0;
+        previous = sum;
+        if (sameReads >= 3)
+            return sum;
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    }
+    return 0;
+}
+
+// The colour of one pixel once the box around it has settled.
+inline unsigned long settledPixelOf(Display* display, Window window, int x, int y)
+{
+    settledBoxSum(display, window, x - 8, y - 8, 16, 16);
+    return pixelOf(display, window, x, y);
+}
+
+// Polls the host's idle until it hears an edit end: the editor has taken
+// the whole gesture, release included.
+inline bool waitForEditEnd(vst::AEffect* effect)
+{
+    return test::waitFor([&] {
+        effect->dispatcher(effect, vst::effEditIdle, 0, 0, nullptr, 0.0f);
+        return !indicesOf(takeCalls(), vst::audioMasterEndEdit).empty();
+    });
+}
+
 // Loud sine blocks through the plug-in, as a host's audio thread would.
 inline void processLoud(vst::AEffect* effect, int blocks, float amplitude = 0.9f)
 {

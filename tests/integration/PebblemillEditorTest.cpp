@@ -91,13 +91,12 @@ TEST_F(PebblemillEditorWindow, DriveShiftDragIsFinerControlClickResetsWheelSteps
     openWithKnobMode(1.0f);
     effect->setParameter(effect, kDrive, 0.2f);
     dragDrive(display, kDriveX, -20);
-    ASSERT_TRUE(test::waitFor([&] { return parameter(kDrive) > 0.21f; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(waitForEditEnd(effect));
     const float plain = parameter(kDrive) - 0.2f;
     effect->setParameter(effect, kDrive, 0.2f);
     dragDrive(display, kDriveX, -20, XK_Shift_L);
-    ASSERT_TRUE(test::waitFor([&] { return parameter(kDrive) > 0.2f; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(waitForEditEnd(effect));
+    EXPECT_GT(parameter(kDrive), 0.2f);
     EXPECT_LT(parameter(kDrive) - 0.2f, plain / 2.0f) << plain;
 
     // Control-click: the knob's default, 0 dB.
@@ -176,13 +175,11 @@ TEST_F(PebblemillEditorWindow, HoverShowsKnobsAndTreatsTheMetersAsNothing)
     };
     moveTo(display, 20, 150);  // bare panel
     idleForBlanking();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    const unsigned long long blank = readoutSum(display, editorWindow);
+    const unsigned long long blank = settledBoxSum(display, editorWindow, 152, 281, 55, 16);
 
     moveTo(display, kDriveX, kDriveY);
     ASSERT_TRUE(test::waitFor([&] { return readoutSum(display, editorWindow) != blank; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    const unsigned long long drive = readoutSum(display, editorWindow);
+    const unsigned long long drive = settledBoxSum(display, editorWindow, 152, 281, 55, 16);
     moveTo(display, kSpeedX, kSpeedY);
     ASSERT_TRUE(test::waitFor([&] {
         const unsigned long long shown = readoutSum(display, editorWindow);
@@ -208,14 +205,12 @@ unsigned long long meterRowSum(Display* display, Window window)
 TEST_F(PebblemillEditorWindow, SetupShowsSettingsWhereMetersStandStillAndNamePlateReturns)
 {
     effect->setParameter(effect, kMeters, 1.0f);  // the output
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const unsigned long long resting = meterRowSum(display, editorWindow);
-    const unsigned long drivePixel = pixelOf(display, editorWindow, kDriveX, kDriveY);
+    const unsigned long long resting = settledBoxSum(display, editorWindow, 49, 34, 352, 93);
+    const unsigned long drivePixel = settledPixelOf(display, editorWindow, kDriveX, kDriveY);
     click(display, kSetupX, kSetupY);
     ASSERT_TRUE(
         test::waitFor([&] { return pixelOf(display, editorWindow, kDriveX, kDriveY) != drivePixel; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const unsigned long long settings = meterRowSum(display, editorWindow);
+    const unsigned long long settings = settledBoxSum(display, editorWindow, 49, 34, 352, 93);
     for (int round = 0; round < 4; ++round) {
         processLoud(effect, 40);
         dispatch(vst::effEditIdle);
@@ -238,13 +233,12 @@ TEST_F(PebblemillEditorWindow, SettingsKnobSetsItsSettingUnrecordedAndItsReadout
 {
     constexpr int32_t kVuIntegration = 23;
     openWithKnobMode(1.0f);
-    const unsigned long drivePixel = pixelOf(display, editorWindow, kDriveX, kDriveY);
+    const unsigned long drivePixel = settledPixelOf(display, editorWindow, kDriveX, kDriveY);
     click(display, kSetupX, kSetupY);
     ASSERT_TRUE(
         test::waitFor([&] { return pixelOf(display, editorWindow, kDriveX, kDriveY) != drivePixel; }));
     const auto readout = [&] { return boxSum(display, editorWindow, 55, 202, 50, 12); };
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const unsigned long long before = readout();
+    const unsigned long long before = settledBoxSum(display, editorWindow, 55, 202, 50, 12);
     const float value = parameter(kVuIntegration);
     takeCalls();
     // Up the VU integration knob (61, 165, 38 x 37).
@@ -317,7 +311,7 @@ TEST_F(PebblemillEditorWindow, NeedlesRestBySourceAfterSuspendAndPinAtTheTopOfTh
         } else {
             for (int idle = 0; idle < 3; ++idle)
                 dispatch(vst::effEditIdle);
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            settledBoxSum(display, editorWindow, 49, 34, 352, 93);
         }
         std::array<double, 3> darkness{};
         for (std::size_t i = 0; i < angles.size(); ++i)
@@ -410,8 +404,7 @@ TEST_F(PebblemillEditorWindow, KnobModeIsReadAtOpenOnly)
         effect->setParameter(effect, kDrive, 0.5f);
         dispatch(vst::effEditIdle);
         dragDrive(display, 222, 30);
-        EXPECT_TRUE(test::waitFor([&] { return parameter(kDrive) != 0.5f; }));
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_TRUE(waitForEditEnd(effect));
         return parameter(kDrive) > 0.5f;
     };
     openWithKnobMode(1.0f);
@@ -448,9 +441,8 @@ TEST_F(PebblemillEditorWindow, LatencyReadoutsFollowTheRateAtResume)
         dispatch(vst::effSetSampleRate, nullptr, 0, rate);
         suspendAndResume();
         dispatch(vst::effEditIdle);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        return std::pair{boxSum(display, editorWindow, 120, 343, 45, 10),
-                         boxSum(display, editorWindow, 167, 343, 45, 10)};
+        return std::pair{settledBoxSum(display, editorWindow, 120, 343, 45, 10),
+                         settledBoxSum(display, editorWindow, 167, 343, 45, 10)};
     };
     const auto at44100 = readouts(44100.0f);
     const auto at48000 = readouts(48000.0f);

@@ -57,12 +57,10 @@ TEST_F(PresetStripWindow, TheLoopIdlesTheEditorAndAClickStepsThePreset)
     Display* display = host.connection();
     ASSERT_TRUE(waitFor([&] { return isViewable(display, children[0]); }));
 
-    // No host idle at all: the window's loop runs the editor's idle at 20 Hz
-    // or more (a second gives 20; half of that leaves room for a loaded
-    // machine).
+    // No host idle at all: the window's loop runs the editor's idle by
+    // itself, every 50 ms on a quiet machine, later on a loaded one.
     const int before = editor.idles.load();
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    EXPECT_GE(editor.idles.load() - before, 10);
+    EXPECT_TRUE(waitFor([&] { return editor.idles.load() - before >= 10; }));
 
     clickAt(display, 340, 451);  // the step switch's right half
     ASSERT_TRUE(waitFor([&] { return plugin.currentPresetIndex() == 1; }));

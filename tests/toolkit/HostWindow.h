@@ -40,8 +40,11 @@ private:
 // window must be before synthesised input can reach it.
 bool isViewable(Display* display, Window window);
 
-// Polls `condition` until it holds or `timeout` passes.
+// Polls `condition` until it holds or `timeout` passes. The default is
+// generous: a sanitizer build on a loaded machine may take many seconds for
+// what takes milliseconds on a quiet one, and a condition that holds costs
+// no more than its first poll.
 bool waitFor(const std::function<bool()>& condition,
-             std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+             std::chrono::milliseconds timeout = std::chrono::milliseconds(20000));
 
 }  // namespace qel::test

@@ -54,9 +54,12 @@ constexpr const char* kEditorUsage =
     "  --idle-hz N           editor idle calls per second, 0 for none (default 30)\n"
     "  --audio FILE          play FILE in a loop instead of a generated signal\n"
     "  --screenshot FILE.png write what the window shows, then exit\n"
-    "  --after MS            wait this long before the screenshot (default 1000)\n"
+    "  --after MS            wait this long before the screenshot (default 1000),\n"
+    "                        and until the editor has drawn\n"
     "  --click X,Y           click at X,Y in the window's pixels halfway to the\n"
-    "                        screenshot, e.g. to show another page (repeatable)\n"
+    "                        screenshot once the editor has drawn, e.g. to show\n"
+    "                        another page (repeatable); the screenshot then waits\n"
+    "                        half of --after more\n"
     "  --seconds S           exit after S seconds\n"
     "  --preset NAME|NUMBER  select a preset before the editor opens\n"
     "  --set NAME=VALUE      set a parameter to a value in 0..1 (or INDEX=VALUE;\n"
@@ -336,9 +339,17 @@ int runEditorCommand(const std::vector<std::string>& arguments)
     const auto screenshotDue =
         start + std::chrono::duration_cast<Clock::duration>(
                     std::chrono::duration<double, std::milli>(options.screenshotDelayMs));
-    const auto clicksDue = start + std::chrono::duration_cast<Clock::duration>(
-                                       std::chrono::duration<double, std::milli>(options.screenshotDelayMs / 2.0));
+    const auto halfDelay = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double, std::milli>(options.screenshotDelayMs / 2.0));
+    const auto clicksDue = start + halfDelay;
     bool clicked = options.clicks.empty();
+    auto clickedAt = start;
+    // Wall time says little on a loaded machine: clicks sent before the
+    // editor has drawn may reach no window, and a screenshot may catch it
+    // blank. Both wait until it has drawn, bounded for an editor that only
+    // ever shows one flat colour.
+    const auto drawnBound = screenshotDue + std::chrono::seconds(20);
+    bool drawn = false;
     const auto endDue = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
                                     options.seconds > 0.0 ? options.seconds : 0.0));
     int status = kExitSuccess;
@@ -363,12 +374,19 @@ int runEditorCommand(const std::vector<std::string>& arguments)
             if (nextIdle < now)
                 nextIdle = now + std::chrono::duration_cast<Clock::duration>(idlePeriod);
         }
-        if (!clicked && now >= clicksDue) {
+        const bool clicksWait = !clicked && now >= clicksDue;
+        const bool screenshotWaits = !options.screenshotPath.empty() && now >= screenshotDue;
+        if (!drawn && (clicksWait || screenshotWaits))
+            drawn = window->showsAPicture() || now >= drawnBound;
+        if (clicksWait && drawn) {
             for (const auto& [x, y] : options.clicks)
                 window->click(x, y);
             clicked = true;
+            clickedAt = now;
         }
-        if (!options.screenshotPath.empty() && now >= screenshotDue) {
+        // What the clicks show is drawn by the editor's own loop: half the
+        // delay is left to it.
+        if (screenshotWaits && drawn && clicked && now >= clickedAt + halfDelay) {
             if (!window->writeScreenshot(options.screenshotPath, error)) {
                 std::fprintf(stderr, "qelhost: editor: %s: %s\n", options.screenshotPath.c_str(),
                              error.c_str());

@@ -103,6 +103,24 @@ void TopLevelWindow::click(int x, int y)
     XSync(display, False);
 }
 
+bool TopLevelWindow::showsAPicture()
+{
+    XSync(display, False);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, window, &attributes);
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return false;
+    const unsigned long first = XGetPixel(image, 0, 0);
+    bool varied = false;
+    for (int y = 0; y < attributes.height && !varied; ++y)
+        for (int x = 0; x < attributes.width && !varied; ++x)
+            varied = XGetPixel(image, x, y) != first;
+    XDestroyImage(image);
+    return varied;
+}
+
 bool TopLevelWindow::writeScreenshot(const std::string& path, std::string& error)
 {
     XSync(display, False);

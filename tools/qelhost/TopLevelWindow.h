@@ -30,6 +30,9 @@ public:
     // A left click at x, y in the window's pixels, synthesised through the
     // X server so it reaches the editor like a user's.
     void click(int x, int y);
+    // Whether the window shows a picture rather than one flat colour: the
+    // editor inside it has drawn.
+    bool showsAPicture();
     // Writes what the window shows (the editor inside it included) as PNG.
     bool writeScreenshot(const std::string& path, std::string& error);
     // X errors seen on our connection since it was opened.
