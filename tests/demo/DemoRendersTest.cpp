@@ -128,13 +128,13 @@ TEST_F(DemoRendersTest, EveryRenderWritesItsAudioAndAPictureOfBothWaveformsAndTh
         EXPECT_EQ(cairo_image_surface_get_width(picture), 1600);
         EXPECT_EQ(cairo_image_surface_get_height(picture), 1000);
         // The bands of the input waveform, the output waveform and the gain
-        // reduction each carry their trace, in its own colour and nowhere
+        // each carry their trace, in its own colour and nowhere
         // else: not only grid and labels, and not one file drawn twice.
         EXPECT_GT(traceShare(picture, 0.12, 0.37, bluish), 0.15) << "input";
         EXPECT_EQ(traceShare(picture, 0.12, 0.37, amber), 0.0) << "input";
         EXPECT_GT(traceShare(picture, 0.43, 0.69, amber), 0.15) << "output";
         EXPECT_EQ(traceShare(picture, 0.43, 0.69, bluish), 0.0) << "output";
-        EXPECT_GT(traceShare(picture, 0.74, 0.87, red), 0.005) << "gain reduction";
+        EXPECT_GT(traceShare(picture, 0.74, 0.87, red), 0.005) << "gain";
         cairo_surface_destroy(picture);
     }
 }

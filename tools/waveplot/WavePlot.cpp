@@ -19,7 +19,7 @@ struct Colour {
 };
 
 // A dark studio theme: the panels' near-black, the lamps' amber for the
-// output, a cool grey-blue for the untouched input, red for gain taken away.
+// output, a cool grey-blue for the untouched input, red for the gain.
 constexpr Colour kBackground{0.086, 0.090, 0.100};
 constexpr Colour kPanel{0.118, 0.122, 0.135};
 constexpr Colour kGrid{0.200, 0.208, 0.225};
@@ -225,7 +225,11 @@ void drawGain(cairo_t* cr, const Panel& panel, const std::vector<std::optional<d
         cairo_move_to(cr, kLeft + 1.0, y);
         cairo_line_to(cr, kRight - 1.0, y);
         cairo_stroke(cr);
-        drawText(cr, numberText(tick, decimalsFor(step)), kLeft - 10.0, y, 12.0, kDimText, Align::right, false, true);
+        // Signed, so a boost (+) and a reduction (-) read apart; 0 dB is
+        // where the output is as loud as the input.
+        const std::string number = numberText(tick, decimalsFor(step));
+        const std::string tickText = tick == 0.0 ? "0 dB" : tick > 0.0 ? "+" + number : number;
+        drawText(cr, tickText, kLeft - 10.0, y, 12.0, tick == 0.0 ? kText : kDimText, Align::right, false, true);
     }
 
     // Each run of measured columns: a filled area down from 0 dB and the
@@ -260,7 +264,7 @@ void drawGain(cairo_t* cr, const Panel& panel, const std::vector<std::optional<d
 
     cairo_select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, 13.0);
-    const std::string label = "gain reduction (output / input)";
+    const std::string label = "gain (output / input, dB)";
     cairo_text_extents_t extents;
     cairo_text_extents(cr, label.c_str(), &extents);
     cairo_set_source_rgba(cr, 0.0, 0.0, 0.0, 0.55);
@@ -324,10 +328,10 @@ bool writeWavePlot(const Audio& input, const Audio& output, const WavePlotText& 
         drawText(cr, numberText(tick, decimalsFor(timeStep)), x, axisY + 24.0, 12.0, kDimText, Align::centre);
     }
     drawText(cr, "time (s)", kLeft + kPlotWidth / 2.0, axisY + 50.0, 14.0, kDimText, Align::centre);
-    char caption[200];
+    char caption[240];
     std::snprintf(caption, sizeof(caption),
-                  "Gain reduction: output level / input level in dB, RMS over both files' channels in %.0f ms windows; "
-                  "blank where the input is below %s dBFS.",
+                  "Gain: output level / input level in dB (above 0 dB louder, below quieter), RMS over both "
+                  "files' channels in %.0f ms windows; blank where the input is below %s dBFS.",
                   kGainWindowSeconds * 1000.0, numberText(kGainFloorDbfs, 0).c_str());
     drawText(cr, caption, kLeft, kHeight - 24.0, 13.0, kDimText, Align::left);
 
