@@ -232,6 +232,9 @@ TEST_F(PebblemillEditorWindow, SetupShowsSettingsWhereMetersStandStillAndNamePla
 TEST_F(PebblemillEditorWindow, SettingsKnobSetsItsSettingUnrecordedAndItsReadoutFollows)
 {
     constexpr int32_t kVuIntegration = 23;
+    // Settings outlive the instance: start low enough for the drag to raise
+    // it, whatever an earlier run left.
+    effect->setParameter(effect, kVuIntegration, 0.2f);
     openWithKnobMode(1.0f);
     const unsigned long drivePixel = settledPixelOf(display, editorWindow, kDriveX, kDriveY);
     click(display, kSetupX, kSetupY);
