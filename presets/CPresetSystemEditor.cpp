@@ -23,6 +23,8 @@ namespace {
 constexpr CColor kNameBackColour = MakeCColor(209, 227, 238);
 constexpr CColor kNameTextColour = MakeCColor(36, 36, 32);
 constexpr CCoord kNameFontSize = 11.0;
+// The smallest size a long name is drawn at before it is cut.
+constexpr CCoord kNameMinimumFontSize = 8.0;
 // The menu is invisible over the background and its open list lies over
 // it, marking the current preset.
 constexpr int32_t kMenuStyle = kPopupStyle | kCheckStyle | kNoTextStyle | kNoDrawStyle;
@@ -105,14 +107,16 @@ void CPresetSystemEditor::buildStrip()
     const CCoord centre = (y0 + y1) / 2.0;
     const CRect nameRect(175, centre - kNameFontSize / 2.0 - 2.0, 292, centre + kNameFontSize / 2.0 + 2.0);
     const int32_t current = presetSystem->currentPresetIndex();
-    nameField = new CTextEdit(nameRect, this, base + kPresetNameField, presetNameAt(*presetSystem, current).c_str(),
-                              background);
+    nameField = new CTextEdit(nameRect, this, base + kPresetNameField,
+                              presetNameAt(*presetSystem, current).c_str(), background);
     nameField->setBackOffset(CPoint(nameRect.left, nameRect.top));
     nameField->setBackColor(kNameBackColour);
     nameField->setFont(kNormalFontSmall);
     nameField->setFontColor(kNameTextColour);
     nameField->setFrameColor(kNameTextColour);
     nameField->setHoriAlign(kCenterText);
+    // Long names shrink to fit the field, down to a size still legible.
+    nameField->setFitToWidth(kNameMinimumFontSize);
     frame->addView(nameField);
 
     const CRect menuRect(293, y0, 305, y1);
@@ -155,8 +159,8 @@ void CPresetSystemEditor::buildStrip()
         if (button.kind == Button::file)
             frame->addView(new CSaveLoadButton(button.rect, this, tag, frameHeight, bitmap));
         else
-            frame->addView(
-                new CPSKickButton(button.rect, this, tag, frameHeight, bitmap, button.kind == Button::doubleClickKick));
+            frame->addView(new CPSKickButton(button.rect, this, tag, frameHeight, bitmap,
+                                             button.kind == Button::doubleClickKick));
         bitmap->forget();
     }
 

@@ -6,6 +6,7 @@
 #include "toolkit/CBitmap.h"
 #include "toolkit/CControlListener.h"
 #include "toolkit/CFrame.h"
+#include "toolkit/FittedText.h"
 
 namespace VSTGUI {
 
@@ -98,9 +99,21 @@ void CTextEdit::draw(CDrawContext* context)
     caretPositions.assign(1, 0.0);
     for (size_t i = 1; i <= text.size(); ++i)
         caretPositions.push_back(context->getStringWidth(text.substr(0, i).c_str()));
-    if ((style & kNoTextStyle) == 0 || editing) {
+    if (editing) {
         context->setFontColor(fontColor);
         context->drawString(text.c_str(), size, horizontalAlign, antialias);
+    } else if ((style & kNoTextStyle) == 0) {
+        context->setFontColor(fontColor);
+        if (fitMinimumSize > 0.0) {
+            // A pixel clear of each edge, so no glyph touches the field's end.
+            const FittedText fitted =
+                fitText(context, font, text.c_str(), size.width() - 2.0, fitMinimumSize);
+            context->setFont(font, fitted.fontSize);
+            context->drawString(fitted.text.c_str(), size, horizontalAlign, antialias);
+            context->setFont(font);
+        } else {
+            context->drawString(text.c_str(), size, horizontalAlign, antialias);
+        }
     }
     if (editing) {
         const CCoord x = std::round(left + caretPositions[std::min(caret, text.size())]) + 0.5;

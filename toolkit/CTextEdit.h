@@ -35,6 +35,12 @@ public:
     bool isTypeOf(const char* name) const override;
 
     bool isTextEditing() const { return editing; }
+
+    // Outside editing, a text too wide for the field is drawn smaller, down
+    // to `minimumFontSize`, and then cut with an ellipsis; 0 (the default)
+    // draws it at the font's size, clipped. Editing always shows the whole
+    // text at the font's size, as typed.
+    void setFitToWidth(CCoord minimumFontSize) { fitMinimumSize = minimumFontSize; }
     size_t getCaret() const { return caret; }
 
 protected:
@@ -49,6 +55,7 @@ private:
     void insert(char character);
 
     bool editing = false;
+    CCoord fitMinimumSize = 0.0;
     bool keepTypedText = true;
     std::string textBeforeEdit;
     size_t caret = 0;

@@ -6,6 +6,8 @@
 #include "TestArtwork.h"
 #include "toolkit/CBitmap.h"
 #include "toolkit/CDrawContext.h"
+#include "toolkit/CTextEdit.h"
+#include "toolkit/FittedText.h"
 #include "toolkit/Utf8Text.h"
 
 using namespace VSTGUI;
@@ -272,4 +274,73 @@ TEST(DrawContext, TextIsClippedToItsRectangleAndSmallerFontsDrawSmaller)
     const CRect ink = canvas.ink();
     EXPECT_GE(ink.left, 10);
     EXPECT_LE(ink.right, 30);
+}
+
+// Long names in a field 115 pixels wide at 11 points (the preset strip's):
+// shrunk while they fit at 8 points or more, cut with an ellipsis only below
+// that, at whole characters; the same at twice the scale.
+TEST(FittedText, LongTextsShrinkToALegibleMinimumAndOnlyThenLoseTheirEnd)
+{
+    struct Case {
+        const char* text;
+        double width;
+        bool shrinks, cut;
+    };
+    const Case cases[] = {
+        {"Default", 115, false, false},
+        {"Mix heavyDriven Tape", 115, true, false},
+        {"MultiBandCompLim Light", 115, true, false},
+        {"HeavyRythmGuitar Trk", 115, true, false},
+        {"MultiBandCompLim Heavy 2", 115, true, false},
+        {"MultiBandCompLim Heavy 2", 60, true, true},
+        // Two-byte characters: the cut never splits one.
+        {"\xc3\x9c\xc3\x9c\xc3\x9c\xc3\x9c\xc3\x9c\xc3\x9c\xc3\x9c\xc3\x9c\xc3\x9c\xc3\x9c\xc3\x9c\xc3\x9c",
+         40, true, true},
+    };
+    for (double scale : {1.0, 2.0}) {
+        Canvas canvas(static_cast<int>(120 * scale), static_cast<int>(20 * scale), scale);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.text) + " at scale " + std::to_string(scale));
+            const FittedText fitted = fitText(canvas.context, kNormalFontSmall, c.text, c.width, 8.0);
+            EXPECT_EQ(fitted.fontSize < 11.0, c.shrinks) << fitted.fontSize;
+            EXPECT_GE(fitted.fontSize, 8.0);
+            canvas.context->setFont(kNormalFontSmall, fitted.fontSize);
+            EXPECT_LE(canvas.context->getStringWidth(fitted.text.c_str()), c.width);
+            EXPECT_EQ(validUtf8(fitted.text.c_str()), fitted.text) << "whole characters only";
+            const std::string ellipsis = "\u2026";
+            const bool cut = fitted.text != c.text;
+            EXPECT_EQ(cut, c.cut) << fitted.text;
+            if (cut) {
+                EXPECT_EQ(fitted.fontSize, 8.0);
+                ASSERT_GT(fitted.text.size(), ellipsis.size());
+                const std::string kept = fitted.text.substr(0, fitted.text.size() - ellipsis.size());
+                EXPECT_EQ(fitted.text.substr(kept.size()), ellipsis);
+                EXPECT_EQ(std::string(c.text).rfind(kept, 0), 0u) << "the start of the text is kept";
+            }
+        }
+    }
+}
+
+// A field set to fit draws a long text inside its rectangle, centred, and
+// leaves the rest of the canvas alone.
+TEST(FittedText, AFittingFieldDrawsTheWholeNameInsideItself)
+{
+    Canvas canvas(160, 30);
+    CTextEdit field(CRect(20, 5, 137, 25), nullptr, 0, "MultiBandCompLim Light");
+    field.setTextTransparency(true);
+    field.setFontColor(kWhiteCColor);
+    field.setHoriAlign(kCenterText);
+    field.setFitToWidth(8.0);
+    field.draw(canvas.context);
+    const CRect ink = canvas.ink();
+    EXPECT_GE(ink.left, 21) << ink.left << ".." << ink.right;
+    EXPECT_LE(ink.right, 136) << ink.left << ".." << ink.right;
+    // Centred: as much room on the left as on the right, to a pixel or two.
+    EXPECT_NEAR(ink.left - 20, 137 - ink.right, 3.0);
+    // Without fitting the same name runs past both ends and is clipped there.
+    Canvas clipped(160, 30);
+    field.setFitToWidth(0.0);
+    field.draw(clipped.context);
+    EXPECT_LE(clipped.ink().left, 20.0);
+    EXPECT_GE(clipped.ink().right, 136.0);
 }
