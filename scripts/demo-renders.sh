@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The demo's renders: synthesises a short demo mix, renders it through the
 # plug-ins with a handful of factory presets, draws one picture per render
-# (input and output waveforms with the gain reduction under them) and
+# (input and output waveforms with the gain, output / input, under them) and
 # prints the levels of every render with the files it wrote. Called by
 # demo.sh after the build and install; the demo's test calls it directly.
 #   scripts/demo-renders.sh BUILD_DIR PLUGIN_DIR OUTPUT_DIR
@@ -27,14 +27,16 @@ renders=(
   "QelPebblemill|Bass Line Track"
 )
 
-# Editor screenshots, one row per product: plug-in library, factory preset.
-# Each is taken while the editor plays the mix with that preset, a few
-# seconds in, so the meters show the music. A product is listed here once
+# Editor screenshots, one row per product: plug-in library, factory preset,
+# the meter source set to the output (parameter index=value). Each is taken
+# while the editor plays the mix with that preset, a few seconds in, so the
+# meters show the music: on their default source, the gain reduction, they
+# would rest at 0 with a preset that hardly reduces. A product is listed here once
 # its editor is finished; until then the demo shows no picture of it rather
 # than a half-drawn one.
 editor_screenshot_plugins=(
-  "QelAmbermill2|Mix heavyDriven Tape"
-  "QelPebblemill|Bass Line Track"
+  "QelAmbermill2|Mix heavyDriven Tape|21=1"
+  "QelPebblemill|Bass Line Track|14=1"
 )
 editor_moment_ms=3000
 
@@ -105,8 +107,7 @@ ensure_display() {
 
 screenshots=()
 for row in "${editor_screenshot_plugins[@]}"; do
-  plugin=${row%%|*}
-  preset=${row#*|}
+  IFS='|' read -r plugin preset meter_source <<<"$row"
   product=${plugin#Qel}
   screenshot="$(echo "$product" | tr 'A-Z' 'a-z')-editor.png"
   if ! ensure_display; then
@@ -114,7 +115,7 @@ for row in "${editor_screenshot_plugins[@]}"; do
   fi
   if [ -n "${DISPLAY:-}" ] &&
      XDG_CONFIG_HOME="$settings" "$qelhost" editor "$plugin_dir/$plugin.so" --audio "$mix" --preset "$preset" \
-       --screenshot "$output_dir/$screenshot" --after "$editor_moment_ms" >"$scratch/editor.log" 2>&1; then
+       --set "$meter_source" --screenshot "$output_dir/$screenshot" --after "$editor_moment_ms" >"$scratch/editor.log" 2>&1; then
     screenshots+=("$product|$preset|$screenshot")
   else
     screenshots+=("$product|$preset|(no screenshot: $(tail -n 1 "$scratch/editor.log"))")
