@@ -92,8 +92,9 @@ void CPresetSystemEffect::storePresetName(int32_t preset, const char* name)
     unsigned char* record = presetRecord(preset);
     if (record == nullptr || name == nullptr)
         return;
-    std::memset(record, 0, kNameLength);
-    std::memcpy(record, name, keptNameLength(name, kNameLength));
+    unsigned char field[kNameLength] = {};
+    std::memcpy(field, name, keptNameLength(name, kNameLength));
+    storeBankName(record, field, kNameLength);
 }
 
 float CPresetSystemEffect::presetValue(int32_t preset, int32_t index) const
@@ -163,7 +164,7 @@ void CPresetSystemEffect::getProgramName(char* name)
         name[0] = '\0';
         return;
     }
-    std::memcpy(name, record, kNameLength);
+    loadBankName(record, reinterpret_cast<unsigned char*>(name), kNameLength);
     name[kNameLength] = '\0';
 }
 
@@ -172,7 +173,7 @@ bool CPresetSystemEffect::getProgramNameIndexed(int32_t, int32_t index, char* te
     const unsigned char* record = presetRecord(index);
     if (record == nullptr || text == nullptr)
         return false;
-    std::memcpy(text, record, kNameLength);
+    loadBankName(record, reinterpret_cast<unsigned char*>(text), kNameLength);
     text[kNameLength] = '\0';
     return true;
 }
@@ -225,7 +226,7 @@ int32_t CPresetSystemEffect::setChunk(void* data, int32_t byteSize, bool)
     for (int32_t preset = 0; preset < presetProduct.presetCount; ++preset) {
         const int32_t recordOffset = kChunkHeaderSize + preset * recordSize();
         unsigned char* record = presetRecord(preset);
-        std::memcpy(record, bytes + recordOffset, kNameLength);
+        storeBankName(record, bytes + recordOffset, kNameLength);
         for (int32_t index = 0; index < presetProduct.parameterCount; ++index) {
             const int32_t valueOffset = kNameLength + 4 * index;
             storeBankWord(record + valueOffset, normalisedValueWord(word(recordOffset + valueOffset)));

@@ -40,6 +40,7 @@ struct PresetSystemProduct {
 class CPresetSystemEffect : public AudioEffectX {
 public:
     static constexpr int32_t kNameLength = 24;
+    static_assert(kNameLength % 4 == 0, "name fields are moved as whole bank words");
     static constexpr int32_t kChunkHeaderSize = BankChunkHeader::kSize;
     static constexpr int32_t kChunkFormat = BankChunkHeader::kFormat;
 

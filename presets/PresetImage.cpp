@@ -35,7 +35,7 @@ void PresetImage::writeHeader(unsigned char* image, int32_t uniqueId, unsigned c
 void PresetImage::copyRecord(const unsigned char* from, unsigned char* to, int32_t parameterCount,
                              bool reverse)
 {
-    std::memcpy(to, from, kNameLength);
+    storeBankName(to, from, static_cast<int32_t>(kNameLength));
     for (int32_t index = 0; index < parameterCount; ++index) {
         const std::size_t offset = kNameLength + 4 * static_cast<std::size_t>(index);
         uint32_t word;

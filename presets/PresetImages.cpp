@@ -100,7 +100,7 @@ bool PresetImages::presetFromImage(const unsigned char* image, std::size_t size,
     PresetImage::copyRecord(bytes + PresetImage::kHeaderSize, record, parameterCount,
                             (order == PresetImage::Order::foreign) != reversed);
 
-    const TerminatedName name(record);
+    const TerminatedName name(bytes + PresetImage::kHeaderSize);
     if (view != nullptr)
         view->showPresetName(name.text);
     presetSystem.renameCurrentPreset(name.text);
