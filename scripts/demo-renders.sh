@@ -31,11 +31,10 @@ renders=(
 # the meter source set to the output (parameter index=value). Each is taken
 # while the editor plays the mix with that preset, a few seconds in, so the
 # meters show the music: on their default source, the gain reduction, they
-# would rest at 0 with a preset that hardly reduces. A product is listed here once
-# its editor is finished; until then the demo shows no picture of it rather
-# than a half-drawn one.
+# would rest at 0 with a preset that hardly reduces.
 editor_screenshot_plugins=(
   "QelAmbermill2|Mix heavyDriven Tape|21=1"
+  "QelAmbermill|Mastering First Aid|21=1"
   "QelPebblemill|Bass Line Track|14=1"
 )
 editor_moment_ms=3000

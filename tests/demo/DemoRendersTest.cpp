@@ -148,7 +148,7 @@ TEST_F(DemoRendersTest, EachFinishedEditorIsPicturedWhilePlayingTheMix)
     const struct {
         const char* file;
         int width, height;
-    } editors[] = {{"ambermill2-editor.png", 450, 460}, {"pebblemill-editor.png", 450, 376}};
+    } editors[] = {{"ambermill2-editor.png", 450, 460}, {"ambermill-editor.png", 450, 459}, {"pebblemill-editor.png", 450, 376}};
     for (const auto& editor : editors) {
         SCOPED_TRACE(editor.file);
         EXPECT_NE(run->out.find(std::string("editor at 3 s: ") + editor.file), std::string::npos) << run->out;
