@@ -126,17 +126,20 @@ measure "LSP Compressor Stereo (defaults)" "$lsp_compressor"
 measure "ZamCompX2 (defaults)"             "$zam_compressor"
 measure "ZaMultiCompX2 (defaults)"         "$zam_multiband"
 
-# The goals, against LSP's limiter: our lightest real path no slower, our
-# heaviest at most four times as slow.
+# The goals: each ratio from this one run, so machine and moment are shared.
 ratio() {
-  local ours_ns=${nanoseconds[$1]:-} theirs_ns=${nanoseconds["LSP Limiter Stereo (defaults)"]:-}
+  local ours_ns=${nanoseconds[$1]:-} theirs_ns=${nanoseconds[$2]:-}
   if [ -z "$ours_ns" ] || [ -z "$theirs_ns" ]; then echo "n/a"; return; fi
   awk -v a="$ours_ns" -v b="$theirs_ns" 'BEGIN { if (b > 0) printf "%.2fx", a / b; else print "n/a" }'
 }
+limiter="LSP Limiter Stereo (defaults)"
 echo
-echo "Against LSP Limiter Stereo:"
-echo "  stereo linked single-band, FAT off:        $(ratio "Ambermill2 stereo linked single-band") (goal: at most 1x)"
-echo "  stereo linked multiband, FAT and BrickWall: $(ratio "Ambermill2 stereo linked multiband FAT BW") (goal: at most 4x)"
+echo "Goals:"
+echo "  stereo linked single-band / LSP Limiter Stereo:        $(ratio "Ambermill2 stereo linked single-band" "$limiter") (at most 1.2x)"
+echo "  stereo linked multiband / ZaMultiCompX2:               $(ratio "Ambermill2 stereo linked multiband" "ZaMultiCompX2 (defaults)") (at most 1.0x)"
+echo "  linked multiband FAT BrickWall / LSP Limiter Stereo:   $(ratio "Ambermill2 stereo linked multiband FAT BW" "$limiter") (at most 7x)"
+echo "  linked multiband FAT / linked multiband:               $(ratio "Ambermill2 stereo linked multiband FAT" "Ambermill2 stereo linked multiband") (at most 2.3x)"
+echo "  Pebblemill stereo linked / ZamCompX2:                  $(ratio "Pebblemill stereo linked" "ZamCompX2 (defaults)") (at most 1.0x)"
 
 if [ "$failures" -gt 0 ]; then
   echo "compare: $failures measurement(s) failed" >&2
