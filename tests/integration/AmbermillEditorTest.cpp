@@ -192,11 +192,11 @@ TEST_P(AmbermillEditorWindow, LogoShowsSettingsAndNamePlateBringsMainBack)
     // The drive knob's place looks different on the settings page.
     const unsigned long mainPixel = settledPixelOf(display, editorWindow, 178, 208);
     click(display, 150, 412);
-    ASSERT_TRUE(test::waitFor([&] { return pixelOf(display, editorWindow, 178, 208) != mainPixel; }));
+    ASSERT_TRUE(test::waitFor([&] { return windowPixel(display, editorWindow, 178, 208) != mainPixel; }));
     // The name plate at the top of the settings page.
     click(display, 220, 80);
-    ASSERT_TRUE(test::waitFor([&] { return pixelOf(display, editorWindow, 178, 208) == mainPixel; }))
-        << std::hex << pixelOf(display, editorWindow, 178, 208) << " " << mainPixel;
+    ASSERT_TRUE(test::waitFor([&] { return windowPixel(display, editorWindow, 178, 208) == mainPixel; }))
+        << std::hex << windowPixel(display, editorWindow, 178, 208) << " " << mainPixel;
 }
 
 TEST_P(AmbermillEditorWindow, StereoButtonRecordsTheTwoParametersItDrives)
@@ -366,7 +366,7 @@ TEST_F(Ambermill2EditorWindow, MetersStandStillOnTheSettingsPageAndFollowAgainOn
     const unsigned long long resting = settledBoxSum(display, editorWindow, 54, 40, 344, 90);
     const unsigned long mainPixel = settledPixelOf(display, editorWindow, 178, 208);
     click(display, 150, 412);
-    ASSERT_TRUE(test::waitFor([&] { return pixelOf(display, editorWindow, 178, 208) != mainPixel; }));
+    ASSERT_TRUE(test::waitFor([&] { return windowPixel(display, editorWindow, 178, 208) != mainPixel; }));
     const unsigned long long settings = settledBoxSum(display, editorWindow, 54, 40, 344, 90);
     for (int round = 0; round < 5; ++round) {
         processLoud(effect, 40);
@@ -375,7 +375,7 @@ TEST_F(Ambermill2EditorWindow, MetersStandStillOnTheSettingsPageAndFollowAgainOn
         EXPECT_EQ(meterRowSum(display, editorWindow), settings) << round;
     }
     click(display, 220, 80);
-    ASSERT_TRUE(test::waitFor([&] { return pixelOf(display, editorWindow, 178, 208) == mainPixel; }));
+    ASSERT_TRUE(test::waitFor([&] { return windowPixel(display, editorWindow, 178, 208) == mainPixel; }));
     ASSERT_TRUE(test::waitFor([&] {
         processLoud(effect, 10);
         return meterRowSum(display, editorWindow) != resting;
@@ -445,10 +445,10 @@ TEST_P(AmbermillEditorWindow, HostRecordsEditsOfHostParametersOnly)
     for (const Gesture& gesture : kGestures) {
         SCOPED_TRACE(gesture.control);
         if (gesture.onSettingsPage != onSettings) {
-            const unsigned long mainPixel = pixelOf(display, editorWindow, 178, 208);
+            const unsigned long mainPixel = windowPixel(display, editorWindow, 178, 208);
             waitOutDoubleClick();
             click(display, 150, 412);  // the logo
-            ASSERT_TRUE(test::waitFor([&] { return pixelOf(display, editorWindow, 178, 208) != mainPixel; }));
+            ASSERT_TRUE(test::waitFor([&] { return windowPixel(display, editorWindow, 178, 208) != mainPixel; }));
             onSettings = true;
         }
         const int32_t tag = firstEdition ? gesture.firstEditionTag : gesture.ambermill2Tag;

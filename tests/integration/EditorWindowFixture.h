@@ -97,15 +97,7 @@ inline void moveTo(Display* display, int x, int y)
 // count as single presses wait this long first.
 inline void waitOutDoubleClick() { std::this_thread::sleep_for(std::chrono::milliseconds(600)); }
 
-inline unsigned long pixelOf(Display* display, Window window, int x, int y)
-{
-    XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
-    if (image == nullptr)
-        return 0;
-    const unsigned long pixel = XGetPixel(image, 0, 0) & 0xffffff;
-    XDestroyImage(image);
-    return pixel;
-}
+using test::windowPixel;
 
 // A checksum of the window's pixels in a box, to see whether it changed.
 inline unsigned long long boxSum(Display* display, Window window, int x, int y, int width, int height)
@@ -159,7 +151,7 @@ inline unsigned long long settledBoxSum(Display* display, Window window, int x, 
 inline unsigned long settledPixelOf(Display* display, Window window, int x, int y)
 {
     settledBoxSum(display, window, x - 8, y - 8, 16, 16);
-    return pixelOf(display, window, x, y);
+    return windowPixel(display, window, x, y);
 }
 
 // Polls the host's idle until it hears an edit end: the editor has taken

@@ -209,7 +209,7 @@ TEST_F(PebblemillEditorWindow, SetupShowsSettingsWhereMetersStandStillAndNamePla
     const unsigned long drivePixel = settledPixelOf(display, editorWindow, kDriveX, kDriveY);
     click(display, kSetupX, kSetupY);
     ASSERT_TRUE(
-        test::waitFor([&] { return pixelOf(display, editorWindow, kDriveX, kDriveY) != drivePixel; }));
+        test::waitFor([&] { return windowPixel(display, editorWindow, kDriveX, kDriveY) != drivePixel; }));
     const unsigned long long settings = settledBoxSum(display, editorWindow, 49, 34, 352, 93);
     for (int round = 0; round < 4; ++round) {
         processLoud(effect, 40);
@@ -219,7 +219,7 @@ TEST_F(PebblemillEditorWindow, SetupShowsSettingsWhereMetersStandStillAndNamePla
     }
     click(display, kNamePlateX, kNamePlateY);
     ASSERT_TRUE(
-        test::waitFor([&] { return pixelOf(display, editorWindow, kDriveX, kDriveY) == drivePixel; }));
+        test::waitFor([&] { return windowPixel(display, editorWindow, kDriveX, kDriveY) == drivePixel; }));
     // Back on the main page the needles follow the engine again.
     ASSERT_TRUE(test::waitFor([&] {
         processLoud(effect, 10);
@@ -239,7 +239,7 @@ TEST_F(PebblemillEditorWindow, SettingsKnobSetsItsSettingUnrecordedAndItsReadout
     const unsigned long drivePixel = settledPixelOf(display, editorWindow, kDriveX, kDriveY);
     click(display, kSetupX, kSetupY);
     ASSERT_TRUE(
-        test::waitFor([&] { return pixelOf(display, editorWindow, kDriveX, kDriveY) != drivePixel; }));
+        test::waitFor([&] { return windowPixel(display, editorWindow, kDriveX, kDriveY) != drivePixel; }));
     const auto readout = [&] { return boxSum(display, editorWindow, 55, 202, 50, 12); };
     const unsigned long long before = settledBoxSum(display, editorWindow, 55, 202, 50, 12);
     const float value = parameter(kVuIntegration);
@@ -267,7 +267,7 @@ double darknessAlong(Display* display, Window window, double degrees)
     for (double radius = 40.0; radius <= 64.0; radius += 2.0) {
         const int x = static_cast<int>(121.5 + radius * std::cos(radians));
         const int y = static_cast<int>(119.5 - radius * std::sin(radians));
-        const unsigned long pixel = pixelOf(display, window, x, y);
+        const unsigned long pixel = windowPixel(display, window, x, y);
         sum += 255.0 - static_cast<double>((pixel >> 16 & 0xff) + (pixel >> 8 & 0xff) + (pixel & 0xff)) / 3.0;
         ++count;
     }

@@ -24,15 +24,7 @@ intptr_t answerHost(vst::AEffect*, int32_t opcode, int32_t, intptr_t, void*, flo
     return opcode == vst::audioMasterVersion ? vst::kVstVersion : 0;
 }
 
-unsigned long pixelOf(Display* display, Window window, int x, int y)
-{
-    XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
-    if (image == nullptr)
-        return 0;
-    const unsigned long pixel = XGetPixel(image, 0, 0) & 0xffffff;
-    XDestroyImage(image);
-    return pixel;
-}
+using test::windowPixel;
 
 struct LoadedPlugin {
     void* library = nullptr;
@@ -76,7 +68,7 @@ TEST(SharedEditors, ThreeLibrariesEditorsOpenAtOnce)
         const std::vector<Window> children = parents[i]->children();
         ASSERT_EQ(children.size(), 1u) << paths[i];
         Display* display = parents[i]->connection();
-        EXPECT_TRUE(test::waitFor([&] { return pixelOf(display, children[0], 30, 30) == 0xff0000; }))
+        EXPECT_TRUE(test::waitFor([&] { return windowPixel(display, children[0], 30, 30) == 0xff0000; }))
             << paths[i];
     }
     // Closing one leaves the others drawing.

@@ -241,16 +241,6 @@ public:
     }
 };
 
-unsigned long windowPixel(Display* display, Window window, int x, int y)
-{
-    XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
-    if (image == nullptr)
-        return 0;
-    const unsigned long pixel = XGetPixel(image, 0, 0) & 0xffffff;
-    XDestroyImage(image);
-    return pixel;
-}
-
 TEST(EditorWindow, ShowsEveryAreaTheContentDrewNotOnlyTheExposedOne)
 {
     QEL_REQUIRE_DISPLAY();

@@ -160,16 +160,6 @@ protected:
     }
 };
 
-unsigned long pixelOf(Display* display, Window window, int x, int y)
-{
-    XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
-    if (image == nullptr)
-        return 0;
-    const unsigned long pixel = XGetPixel(image, 0, 0) & 0xffffff;
-    XDestroyImage(image);
-    return pixel;
-}
-
 void click(Display* display, int x, int y)
 {
     XTestFakeMotionEvent(display, -1, x, y, 0);
@@ -197,9 +187,9 @@ TEST_F(GuiEditor, OpensInTheParentDrawsTakesClicksAndKeysAndCloses)
     std::vector<Window> children = host.children();
     ASSERT_EQ(children.size(), 1u);
     Display* display = host.connection();
-    ASSERT_TRUE(waitFor([&] { return pixelOf(display, children[0], 10, 10) == 0xff0000; }))
+    ASSERT_TRUE(waitFor([&] { return windowPixel(display, children[0], 10, 10) == 0xff0000; }))
         << "the swatch is drawn";
-    EXPECT_EQ(pixelOf(display, children[0], 190, 90), 0x0000ffu) << "the frame's background";
+    EXPECT_EQ(windowPixel(display, children[0], 190, 90), 0x0000ffu) << "the frame's background";
     ASSERT_TRUE(waitFor([&] { return plugin.editor->idles.load() >= 3; })) << "idles without the host";
 
     // A click on the kick button: the listener hears of it, and the host's
@@ -315,8 +305,8 @@ TEST_F(GuiEditor, AtTheHostsScaleTheWindowAndTheReportedSizesAreScaled)
     EXPECT_EQ(attributes.width, 400);
     EXPECT_EQ(attributes.height, 200);
     // The swatch covers 100 x 100 device pixels.
-    ASSERT_TRUE(waitFor([&] { return pixelOf(host.connection(), children[0], 98, 98) == 0xff0000; }));
-    EXPECT_EQ(pixelOf(host.connection(), children[0], 102, 98), 0x0000ffu);
+    ASSERT_TRUE(waitFor([&] { return windowPixel(host.connection(), children[0], 98, 98) == 0xff0000; }));
+    EXPECT_EQ(windowPixel(host.connection(), children[0], 102, 98), 0x0000ffu);
     dispatch(plugin, vst::effEditClose);
     EXPECT_EQ(HostWindow::errorsSeen(), 0);
 }

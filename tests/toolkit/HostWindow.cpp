@@ -1,5 +1,7 @@
 #include "tests/toolkit/HostWindow.h"
 
+#include <X11/Xutil.h>
+
 #include <thread>
 
 namespace qel::test {
@@ -76,6 +78,16 @@ bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds t
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
+}
+
+unsigned long windowPixel(Display* display, Window window, int x, int y)
+{
+    XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return 0;
+    const unsigned long pixel = XGetPixel(image, 0, 0) & 0xffffff;
+    XDestroyImage(image);
+    return pixel;
 }
 
 }  // namespace qel::test

@@ -40,6 +40,10 @@ private:
 // window must be before synthesised input can reach it.
 bool isViewable(Display* display, Window window);
 
+// The colour of one pixel of a window as the X server holds it (0xRRGGBB),
+// 0 when the window cannot be read.
+unsigned long windowPixel(Display* display, Window window, int x, int y);
+
 // Polls `condition` until it holds or `timeout` passes. The default is
 // generous: a sanitizer build on a loaded machine may take many seconds for
 // what takes milliseconds on a quiet one, and a condition that holds costs
