@@ -28,9 +28,11 @@ __m128d admitted(__m128d samples)
     return _mm_max_pd(_mm_set1_pd(-kLargestInput), _mm_min_pd(_mm_set1_pd(kLargestInput), finite));
 }
 
+// The host's float buffers are only 4-byte aligned, so the two floats are
+// fetched with an unaligned 64-bit load.
 __m128d twoSamples(const float* samples)
 {
-    return _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(samples))));
+    return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(samples))));
 }
 
 __m128d twoSamples(const double* samples) { return _mm_loadu_pd(samples); }

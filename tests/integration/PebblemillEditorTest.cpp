@@ -312,9 +312,17 @@ TEST_F(PebblemillEditorWindow, NeedlesRestBySourceAfterSuspendAndPinAtTheTopOfTh
                 return settled;
             }));
         } else {
-            for (int idle = 0; idle < 3; ++idle)
+            // Until the needle stands where the state puts it: a slow build
+            // may still show the previous state's picture for a while.
+            ASSERT_TRUE(test::waitFor([&] {
                 dispatch(vst::effEditIdle);
-            settledBoxSum(display, editorWindow, 49, 34, 352, 93);
+                const double there = darknessAlong(display, editorWindow, angles[static_cast<std::size_t>(state.needleAt)]);
+                for (std::size_t i = 0; i < angles.size(); ++i)
+                    if (static_cast<int>(i) != state.needleAt &&
+                        there <= darknessAlong(display, editorWindow, angles[i]) + 20.0)
+                        return false;
+                return true;
+            }));
         }
         std::array<double, 3> darkness{};
         for (std::size_t i = 0; i < angles.size(); ++i)
