@@ -164,19 +164,7 @@ TEST_P(AmbermillEditorWindow, DriveDragIsOneRecordedEditAndTypedValueIsNot)
 
     // Double-click, type 3.5, Return: the table's inverse at fine tune 100 %.
     XTestFakeMotionEvent(display, -1, 178, 208, 0);
-    for (int i = 0; i < 2; ++i) {
-        press(display, 1, true);
-        press(display, 1, false);
-    }
-    ASSERT_TRUE(test::waitFor([&] {
-        Window focused = 0;
-        int revertTo = 0;
-        XGetInputFocus(display, &focused, &revertTo);
-        return focused == editorWindow;
-    }));
-    // The field opens with the current text selected; typing replaces it.
-    for (int i = 0; i < 8; ++i)
-        tap(display, XK_BackSpace);
+    ASSERT_TRUE(openValueEntry(display, editorWindow));
     for (KeySym symbol : {XK_3, XK_period, XK_5})
         tap(display, symbol);
     // The knob's own clicks are behind us; the typed value is not recorded.

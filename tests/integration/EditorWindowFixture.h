@@ -97,6 +97,25 @@ inline void moveTo(Display* display, int x, int y)
 // count as single presses wait this long first.
 inline void waitOutDoubleClick() { std::this_thread::sleep_for(std::chrono::milliseconds(600)); }
 
+// Opens the value-entry field with a double click where the mouse is, waits
+// until the editor holds the keyboard, and clears the selected text.
+inline bool openValueEntry(Display* display, Window editorWindow)
+{
+    for (int i = 0; i < 2; ++i) {
+        press(display, 1, true);
+        press(display, 1, false);
+    }
+    const bool focused = test::waitFor([&] {
+        Window holder = 0;
+        int revertTo = 0;
+        XGetInputFocus(display, &holder, &revertTo);
+        return holder == editorWindow;
+    });
+    for (int i = 0; i < 8; ++i)
+        tap(display, XK_BackSpace);
+    return focused;
+}
+
 using test::windowPixel;
 
 // A checksum of the window's pixels in a box, to see whether it changed.

@@ -134,18 +134,7 @@ TEST_F(PebblemillEditorWindow, TypedValuesGoThroughTheInversesUnrecorded)
         SCOPED_TRACE(entry.tag);
         waitOutDoubleClick();
         moveTo(display, entry.x, entry.y);
-        for (int i = 0; i < 2; ++i) {
-            press(display, 1, true);
-            press(display, 1, false);
-        }
-        ASSERT_TRUE(test::waitFor([&] {
-            Window focused = 0;
-            int revertTo = 0;
-            XGetInputFocus(display, &focused, &revertTo);
-            return focused == editorWindow;
-        }));
-        for (int i = 0; i < 8; ++i)
-            tap(display, XK_BackSpace);
+        ASSERT_TRUE(openValueEntry(display, editorWindow));
         for (KeySym symbol : entry.keys)
             tap(display, symbol);
         callsAfterIdle();
