@@ -53,34 +53,78 @@ struct HalfbandSums {
     double* sums[2];
 };
 
+// The taps in the order the sums meet them, each already copied across four lanes, so that the
+// multiply reads its tap straight from memory instead of broadcasting it per tap and group.
+struct SpreadTaps {
+    alignas(32) double lanes[halfbandOddTapCount][4];
+};
+
+constexpr SpreadTaps spreadTaps(const OddTaps& taps) noexcept
+{
+    SpreadTaps spread{};
+    for (int k = 0; k < halfbandOddTapCount; ++k) {
+        for (double& lane : spread.lanes[k]) {
+            lane = taps[static_cast<std::size_t>(lastTap - k)];
+        }
+    }
+    return spread;
+}
+
+constexpr SpreadTaps interpolatorTaps = spreadTaps(halfbandInterpolatorOddTaps);
+constexpr SpreadTaps decimatorTaps = spreadTaps(halfbandDecimatorOddTaps);
+
 // Forms `vectors` vectors of outputs per channel together, all channels sharing each tap: the loads
 // stay contiguous, the independent sums hide the adder's latency, and each sum still adds its terms
 // in the plain order above, so every vector width and grouping gives the same result bit for bit.
+// The tap loop is unrolled so that the pointer steps are shared by several taps.
 // Returns where it stopped (fewer outputs than one group holds are left).
 template <int channels, int vectors, class Vector>
-[[gnu::always_inline]] inline int addHalfbandSums(const HalfbandSums& job, const OddTaps& taps, int i,
+[[gnu::always_inline]] inline int addHalfbandSums(const HalfbandSums& job, const SpreadTaps& taps, int i,
                                                   int count) noexcept
 {
     constexpr int width = sizeof(Vector) / sizeof(double);
+    // Taps per step of the pointers.
+    constexpr int tapStep = 8;
+    static_assert(halfbandOddTapCount % tapStep == 0);
+    // Held apart from the job so the compiler need not reload them after each store.
+    double* outputs[channels];
+    for (int c = 0; c < channels; ++c) {
+        outputs[c] = job.sums[c];
+    }
     for (; i + vectors * width <= count; i += vectors * width) {
         Vector sums[channels][vectors] = {};
-        for (int k = 0; k < halfbandOddTapCount; ++k) {
-            const double tap = taps[lastTap - k];
+        const double* newer[channels];
+        const double* older[channels];
+        for (int c = 0; c < channels; ++c) {
+            newer[c] = job.history[c] + newestOffset + i;
+            older[c] = job.history[c] + i;
+        }
+        for (const double(*tap)[4] = taps.lanes; tap != taps.lanes + halfbandOddTapCount; tap += tapStep) {
+#pragma GCC unroll 8
+            for (int u = 0; u < tapStep; ++u) {
+                Vector factor;
+                loadVector(factor, tap[u]);
 #pragma GCC unroll 2
-            for (int c = 0; c < channels; ++c) {
-                const double* newer = job.history[c] + newestOffset + i - k;
-                const double* older = job.history[c] + i + k;
+                for (int c = 0; c < channels; ++c) {
 #pragma GCC unroll 4
-                for (int v = 0; v < vectors; ++v) {
-                    Vector a;
-                    Vector b;
-                    sums[c][v] += tap * (loadVector(a, newer + v * width) + loadVector(b, older + v * width));
+                    for (int v = 0; v < vectors; ++v) {
+                        Vector a;
+                        Vector b;
+                        sums[c][v] += factor * (loadVector(a, newer[c] - u + v * width) +
+                                                loadVector(b, older[c] + u + v * width));
+                    }
                 }
             }
+            for (int c = 0; c < channels; ++c) {
+                newer[c] -= tapStep;
+                older[c] += tapStep;
+            }
         }
+#pragma GCC unroll 2
         for (int c = 0; c < channels; ++c) {
+#pragma GCC unroll 4
             for (int v = 0; v < vectors; ++v) {
-                storeVector(job.sums[c] + i + v * width, sums[c][v]);
+                storeVector(outputs[c] + i + v * width, sums[c][v]);
             }
         }
     }
@@ -88,7 +132,7 @@ template <int channels, int vectors, class Vector>
 }
 
 template <int channels>
-[[gnu::always_inline]] inline void addScalarHalfbandSums(const HalfbandSums& job, const OddTaps& taps, int i,
+[[gnu::always_inline]] inline void addScalarHalfbandSums(const HalfbandSums& job, const SpreadTaps& taps, int i,
                                                          int count) noexcept
 {
     for (int c = 0; c < channels; ++c) {
@@ -96,7 +140,7 @@ template <int channels>
         for (int n = i; n < count; ++n) {
             double sum = 0.0;
             for (int k = 0; k < halfbandOddTapCount; ++k) {
-                sum += taps[lastTap - k] * (history[newestOffset + n - k] + history[n + k]);
+                sum += taps.lanes[k][0] * (history[newestOffset + n - k] + history[n + k]);
             }
             job.sums[c][n] = sum;
         }
@@ -106,7 +150,7 @@ template <int channels>
 // With two-operand SSE2 instructions and 16 registers, sixteen lanes of sums per tap are the most
 // that stay in registers, so two channels go one after the other.
 template <int channels>
-void halfbandSumsSse2(const HalfbandSums& job, const OddTaps& taps, int count) noexcept
+void halfbandSumsSse2(const HalfbandSums& job, const SpreadTaps& taps, int count) noexcept
 {
     for (int c = 0; c < channels; ++c) {
         const HalfbandSums channel{{job.history[c]}, {job.sums[c]}};
@@ -122,7 +166,7 @@ void halfbandSumsSse2(const HalfbandSums& job, const OddTaps& taps, int count) n
 // 1e-12 of full scale at the output, and in the decimator fusing measured no faster. Only called
 // once the processor has been found to have AVX2.
 template <int channels>
-__attribute__((target("avx2"))) void halfbandSumsAvx2(const HalfbandSums& job, const OddTaps& taps,
+__attribute__((target("avx2"))) void halfbandSumsAvx2(const HalfbandSums& job, const SpreadTaps& taps,
                                                       int count) noexcept
 {
     int i = addHalfbandSums<channels, 4, Quad>(job, taps, 0, count);
@@ -135,7 +179,7 @@ __attribute__((target("avx2"))) void halfbandSumsAvx2(const HalfbandSums& job, c
 bool wideLanes() noexcept { return activeInstructionSet() == InstructionSet::avx2Fma; }
 
 template <int channels>
-void formHalfbandSums(const HalfbandSums& job, const OddTaps& taps, int count) noexcept
+void formHalfbandSums(const HalfbandSums& job, const SpreadTaps& taps, int count) noexcept
 {
     if (wideLanes()) {
         halfbandSumsAvx2<channels>(job, taps, count);
@@ -214,7 +258,7 @@ void Oversampler2x::upsampleChannels(Oversampler2x* const* stages, double* const
         job.history[c] = inputs[c] - interpolatorReach;
         job.sums[c] = stages[c]->halfbandSums.data();
     }
-    formHalfbandSums<channels>(job, halfbandInterpolatorOddTaps, count);
+    formHalfbandSums<channels>(job, interpolatorTaps, count);
     for (int c = 0; c < channels; ++c) {
         const double* sums = job.sums[c];
         const double* delayed = inputs[c] - plainDelaySamples;
@@ -267,7 +311,7 @@ void Oversampler2x::downsampleChannels(Oversampler2x* const* stages, double* con
             job.history[c] = even;
             job.sums[c] = stage.halfbandSums.data();
         }
-        formHalfbandSums<channels>(job, halfbandDecimatorOddTaps, pairs);
+        formHalfbandSums<channels>(job, decimatorTaps, pairs);
         for (int c = 0; c < channels; ++c) {
             const double* sums = job.sums[c];
             double* outputs = buffers[c] + done / 2;
