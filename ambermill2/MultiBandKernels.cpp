@@ -13,7 +13,7 @@
 #include "ambermill2/KernelSwitches.h"
 #include "ambermill2/Kernels.h"
 #include "ambermill2/RingIndices.h"
-#include "ambermill2/SlidingMaximum.h"
+#include "ambermill2/LookAheadWindow.h"
 #include "ambermill2/StereoSample.h"
 #include "dsp/BiquadQuad.h"
 #include "dsp/FourLanes.h"
@@ -364,29 +364,6 @@ template <bool RoundKnee, class Lanes>
     return level * k.satGains / e;
 }
 
-// The window peaks of one look-ahead window over the call, from the values
-// it takes in and each sample's offset: with AVX2 all at once where the
-// window is in walk order (its doubling spans then run four wide), sample by
-// sample otherwise. The window spans the peak ring from readIndex up to
-// writeIndex, both as the call began.
-template <bool Wide>
-[[gnu::always_inline]] inline void slideWindow(KernelContext& context, double* ring, int slot, int writeIndex,
-                                               int readIndex, const double* values, const double* offsets,
-                                               double* peaks) noexcept
-{
-    const int halfMask = context.halfRingMask;
-    if (Wide && slideOrderedWindow(ring, writeIndex, readIndex, halfMask, values, offsets, context.count, peaks,
-                                   context.buffers.slideScratch()))
-        return;
-    PeakWindow window(ring, context.buffers.peakRuns(slot), context.buffers.peakRunCapacity(), writeIndex,
-                      readIndex, halfMask);
-    for (int i = 0; i < context.count; ++i) {
-        window.push(values[i]);
-        peaks[i] = window.take(offsets[i]);
-    }
-    window.store();
-}
-
 struct MultiBandLoops {
     template <ChannelLink Link, bool AutoRelease, bool RoundKnee, bool BrickWall>
     static void run(KernelContext& context) noexcept
@@ -485,8 +462,9 @@ struct MultiBandLoops {
             const Chain& chain = chains[chainIndex];
             double windowPeaks[kBandCount][kMaxKernelSamples];
             for (int band = 0; band < kBandCount; ++band)
-                slideWindow<Wide>(context, chain.bandPeak[band], 4 * chainIndex + band, start.peakWriteIndex,
-                            start.peakReadIndex, bandPeaks[chainIndex][band], offsets, windowPeaks[band]);
+                slideLookAheadWindow(context, chain.bandPeak[band], 4 * chainIndex + band,
+                                     start.peakWriteIndex, start.peakReadIndex, bandPeaks[chainIndex][band],
+                                     offsets, windowPeaks[band]);
             const AutoReleaseShape shapes[kBandCount] = {kBandRelease, kBandRelease, kBandRelease};
             double bandGains[kMaxKernelSamples][4];
             if constexpr (Wide)
@@ -509,8 +487,8 @@ struct MultiBandLoops {
         for (int chainIndex = 0; chainIndex < kChains; ++chainIndex) {
             Chain& chain = chains[chainIndex];
             double sumWindowPeaks[kMaxKernelSamples];
-            slideWindow<Wide>(context, chain.sumPeak, 4 * chainIndex + kBandCount, start.peakWriteIndex,
-                        start.bandReadIndex, sumPeaks[chainIndex], offsets, sumWindowPeaks);
+            slideLookAheadWindow(context, chain.sumPeak, 4 * chainIndex + kBandCount, start.peakWriteIndex,
+                                 start.bandReadIndex, sumPeaks[chainIndex], offsets, sumWindowPeaks);
             Detector sumDetector = sumDetectorOf(context, chainIndex);
             int peakWriteIndex = start.peakWriteIndex;
             int bandReadIndex = start.bandReadIndex;
@@ -698,8 +676,8 @@ struct MultiBandLoops {
         {
             double windowPeaks[kBandCount][kMaxKernelSamples];
             for (int band = 0; band < kBandCount; ++band)
-                slideWindow<Wide>(context, chains.bandPeak[band][0], band, start.peakWriteIndex, start.peakReadIndex,
-                            bandPeaks[band], offsets, windowPeaks[band]);
+                slideLookAheadWindow(context, chains.bandPeak[band][0], band, start.peakWriteIndex,
+                                     start.peakReadIndex, bandPeaks[band], offsets, windowPeaks[band]);
             // The high band here never slows down quite as far as the others.
             const AutoReleaseShape shapes[kBandCount] = {kBandRelease, kBandRelease, kLinkedHighBandRelease};
             if constexpr (Wide)
@@ -720,8 +698,8 @@ struct MultiBandLoops {
             sumPeaks[i] = louder(kDetectorScale * sum);
         }
         double sumWindowPeaks[kMaxKernelSamples];
-        slideWindow<Wide>(context, chains.sumPeak[0], kBandCount, start.peakWriteIndex, start.bandReadIndex, sumPeaks,
-                    offsets, sumWindowPeaks);
+        slideLookAheadWindow(context, chains.sumPeak[0], kBandCount, start.peakWriteIndex,
+                             start.bandReadIndex, sumPeaks, offsets, sumWindowPeaks);
 
         // The sums through their look-ahead ring and the second stage.
         StereoSample limited[kMaxKernelSamples];

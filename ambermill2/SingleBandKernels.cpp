@@ -11,6 +11,7 @@
 #include "ambermill2/KernelSwitches.h"
 #include "ambermill2/Kernels.h"
 #include "ambermill2/RingIndices.h"
+#include "ambermill2/LookAheadWindow.h"
 #include "ambermill2/SlidingMaximum.h"
 #include "ambermill2/StereoSample.h"
 #include "dsp/InstructionSet.h"
@@ -253,37 +254,6 @@ __attribute__((target("avx2"))) void enterStereoQuad(KernelContext& context,
     enterStereo<Linked, QuadFrontEnd>(context, coefficients, rings, entries);
 }
 
-// slideOrderedWindow compiled for AVX2, where its spans run four lanes wide;
-// only called once the processor has been found to have it.
-__attribute__((target("avx2"))) bool slideOrderedWindowWide(double* ring, int writeIndex, int readIndex,
-                                                            int halfMask, const double* values,
-                                                            const double* offsets, int count, double* peaks,
-                                                            double* scratch) noexcept
-{
-    return slideOrderedWindow(ring, writeIndex, readIndex, halfMask, values, offsets, count, peaks, scratch);
-}
-
-// The window peaks of one look-ahead window over the call, from the values
-// it takes in and each sample's offset: with AVX2 all at once where the
-// window is in walk order, otherwise sample by sample. The window spans the
-// peak ring from readIndex up to writeIndex, both as the call began.
-inline void slideWindow(KernelContext& context, double* ring, int slot, int writeIndex, int readIndex,
-                        const double* values, const double* offsets, double* peaks) noexcept
-{
-    const int halfMask = context.halfRingMask;
-    if (activeInstructionSet() == InstructionSet::avx2Fma &&
-        slideOrderedWindowWide(ring, writeIndex, readIndex, halfMask, values, offsets, context.count, peaks,
-                               context.buffers.slideScratch()))
-        return;
-    PeakWindow window(ring, context.buffers.peakRuns(slot), context.buffers.peakRunCapacity(), writeIndex,
-                      readIndex, halfMask);
-    for (int i = 0; i < context.count; ++i) {
-        window.push(values[i]);
-        peaks[i] = window.take(offsets[i]);
-    }
-    window.store();
-}
-
 struct SingleBandLoops {
     template <ChannelLink Link, bool AutoRelease, bool RoundKnee, bool BrickWall>
     static void run(KernelContext& context) noexcept
@@ -456,8 +426,8 @@ struct SingleBandLoops {
             const double linkedScale = c.linkedReleaseScale;
             if constexpr (Linked) {
                 double windowPeaks[kMaxKernelSamples];
-                slideWindow(context, rings.peak[0], 0, start.peakWriteIndex, start.peakReadIndex, entries.louder,
-                            entries.offsets, windowPeaks);
+                slideLookAheadWindow(context, rings.peak[0], 0, start.peakWriteIndex, start.peakReadIndex,
+                                     entries.louder, entries.offsets, windowPeaks);
                 for (int i = 0; i < count; ++i) {
                     const double windowPeak = windowPeaks[i];
                     envelopes[0] = detectorEnvelopeStep<AutoRelease>(envelopes[0], windowPeak, detectors[0],
@@ -471,8 +441,9 @@ struct SingleBandLoops {
                 // detector in registers.
                 for (int channel = 0; channel < 2; ++channel) {
                     double windowPeaks[kMaxKernelSamples];
-                    slideWindow(context, rings.peak[channel], channel, start.peakWriteIndex, start.peakReadIndex,
-                                entries.detected[channel], entries.offsets, windowPeaks);
+                    slideLookAheadWindow(context, rings.peak[channel], channel, start.peakWriteIndex,
+                                         start.peakReadIndex, entries.detected[channel], entries.offsets,
+                                         windowPeaks);
                     BiquadPair& detector = detectors[channel];
                     double envelope = envelopes[channel];
                     for (int i = 0; i < count; ++i) {

@@ -184,21 +184,78 @@ inline void writeRingAges(double* ring, int writeIndex, int from, int to, int ha
     }
 }
 
+// Four window entries side by side: one register where the caller is
+// compiled for AVX2, two on the baseline (the tests). They only ever live
+// inside the always-inlined helpers below, never crossing a call.
+using PeakLanes = double __attribute__((vector_size(4 * sizeof(double))));
+// What comparing two PeakLanes gives: all bits set in the lanes where it holds.
+using PeakLaneMask = long long __attribute__((vector_size(4 * sizeof(long long))));
+
 // Whether every entry is at most the one before it (a NaN is in no order).
 [[gnu::always_inline]] inline bool inWalkOrder(const double* entries, int count) noexcept
 {
-    int outOfOrder = 0;
-    for (int j = 1; j < count; ++j)
-        outOfOrder |= !(entries[j] <= entries[j - 1]);
-    return outOfOrder == 0;
+    PeakLaneMask ordered = {-1, -1, -1, -1};
+    int j = 1;
+    for (; j + 4 <= count; j += 4) {
+        PeakLanes newer;
+        PeakLanes older;
+        std::memcpy(&newer, entries + j, sizeof newer);
+        std::memcpy(&older, entries + j - 1, sizeof older);
+        ordered &= newer <= older;
+    }
+    bool inOrder = (ordered[0] & ordered[1] & ordered[2] & ordered[3]) != 0;
+    for (; j < count; ++j)
+        inOrder &= entries[j] <= entries[j - 1];
+    return inOrder;
 }
 
-// larger[j] = the larger of from[j] and from[j + span], for j below count.
-[[gnu::always_inline]] inline void largerOfPairs(double* __restrict larger, const double* __restrict from, int span,
-                                                 int count) noexcept
+// entries[j] = the larger of entries[j] and entries[j + span] (chosen as the
+// walk chooses, a < b ? b : a), for j from `from` up to `to`, in place and
+// in increasing j: every step reads entries[j + span] before anything above
+// j has been written, so it sees the previous span's values, as a separate
+// output array would.
+[[gnu::always_inline]] inline void widenSpans(double* entries, int span, int from, int to) noexcept
 {
-    for (int j = 0; j < count; ++j)
-        larger[j] = from[j] < from[j + span] ? from[j + span] : from[j];
+    int j = from;
+#pragma GCC unroll 2
+    for (; j + 4 <= to; j += 4) {
+        PeakLanes own;
+        PeakLanes later;
+        std::memcpy(&own, entries + j, sizeof own);
+        std::memcpy(&later, entries + j + span, sizeof later);
+        own = own < later ? later : own;
+        std::memcpy(entries + j, &own, sizeof own);
+    }
+    for (; j < to; ++j)
+        entries[j] = entries[j] < entries[j + span] ? entries[j + span] : entries[j];
+}
+
+// largest[j] = the largest of values[j .. count - 1], for j from count - 1
+// down to count - length. Four at a time: within four, the larger of each
+// and its neighbour, then of each and the one two on, gives each its
+// maximum to the end of the four; the newer fours' maximum is carried in.
+// The chain from four to four is one comparison, not four.
+[[gnu::always_inline]] inline void largestToEnd(const double* values, int count, int length,
+                                                double* largest) noexcept
+{
+    double carried = values[count - 1];
+    int j = count - 1;
+    for (; j >= count - length % 4; --j) {
+        carried = carried < values[j] ? values[j] : carried;
+        largest[j] = carried;
+    }
+    PeakLanes carry = {carried, carried, carried, carried};
+    for (j -= 3; j >= count - length; j -= 4) {
+        PeakLanes four;
+        std::memcpy(&four, values + j, sizeof four);
+        PeakLanes next = __builtin_shufflevector(four, four, 1, 2, 3, 3);
+        four = four < next ? next : four;
+        next = __builtin_shufflevector(four, four, 2, 3, 3, 3);
+        four = four < next ? next : four;
+        four = four < carry ? carry : four;
+        std::memcpy(largest + j, &four, sizeof four);
+        carry = __builtin_shufflevector(four, four, 0, 0, 0, 0);
+    }
 }
 
 // The same window over a whole call at once, where the values the call
@@ -209,7 +266,10 @@ inline void writeRingAges(double* ring, int writeIndex, int from, int to, int ha
 // the window's D entries (oldest first) followed by the call's values, the
 // walk takes at sample n the largest of the D + 1 from position n on: a
 // sliding maximum, which this computes with spans doubling in length (no
-// sample-by-sample chain, and vectorisable).
+// sample-by-sample chain, and vectorisable). A span lying wholly within the
+// window's entries has its oldest entry as maximum, so each doubling only
+// has to work on the spans that reach the call's values: as many as the
+// call has samples, whatever the window's length.
 //
 // Answers false, with the ring untouched, when the window is not in walk
 // order; PeakWindow then does the call. Otherwise writes to peaks[n] what
@@ -222,44 +282,53 @@ inline void writeRingAges(double* ring, int writeIndex, int from, int to, int ha
 {
     const int distance = (writeIndex - readIndex) & halfMask;
     const int total = distance + count;
-    double* current = scratch;
-    double* next = scratch + total;
+    double* sequence = scratch;
     // The window's entries, oldest first, then the call's values.
     for (int age = -distance; age < 0;) {
         const int index = (writeIndex + age) & halfMask;
         const int stretch = std::min(-age, halfMask + 1 - index);
-        std::copy_n(ring + index, stretch, current + distance + age);
+        std::copy_n(ring + index, stretch, sequence + distance + age);
         age += stretch;
     }
-    if (!inWalkOrder(current, distance))
+    if (!inWalkOrder(sequence, distance))
         return false;
-    std::copy_n(values, count, current + distance);
+    if (count <= 0)
+        return true;
+    std::copy_n(values, count, sequence + distance);
 
-    // current[j]: the largest of `span` values from j on.
+    // The ring as the walk leaves it, worked out before the ring changes:
+    // each of the window's entries at the end of the call is the largest
+    // from itself to the newest value. Those that are values come from the
+    // values; those still from the old window (a call shorter than the
+    // window) are their old entry or the call's largest value.
+    double* entries = scratch + total;
+    double* const newestEntries = entries - (count - distance);
+    const int fromValues = std::min(distance, count);
+    if (fromValues > 0)
+        largestToEnd(values, count, fromValues, newestEntries);
+    if (distance > count) {
+        const double callLargest = newestEntries[0];
+        for (int age = -1; age >= count - distance; --age) {
+            const double entry = ring[(writeIndex + age) & halfMask];
+            newestEntries[age] = callLargest < entry ? entry : callLargest;
+        }
+    }
+
+    // sequence[j]: the largest of `span` entries from j on.
     const int length = distance + 1;
     int span = 1;
     while (2 * span <= length) {
-        largerOfPairs(next, current, span, total - 2 * span + 1);
-        std::swap(current, next);
+        widenSpans(sequence, span, std::max(0, distance - 2 * span + 1), total - 2 * span + 1);
         span *= 2;
     }
     const int shift = length - span;
     for (int n = 0; n < count; ++n) {
-        const double largest = current[n] < current[n + shift] ? current[n + shift] : current[n];
+        const double largest = sequence[n] < sequence[n + shift] ? sequence[n + shift] : sequence[n];
         peaks[n] = largest + 0.0009766 + offsets[n];
     }
 
-    // The ring as the walk leaves it: the entries taken during the call 0,
-    // then the window's entries (later ages win where a long call wraps the
-    // ring), each the largest from itself to the newest value. The ring
-    // still holds the window's old entries until then.
-    double* entries = current == scratch ? next : scratch;
-    double largest = 0.0;
-    for (int age = count - 1; age >= count - distance; --age) {
-        const double entry = age >= 0 ? values[age] : ring[(writeIndex + age) & halfMask];
-        largest = age == count - 1 || largest < entry ? entry : largest;
-        entries[age - (count - distance)] = largest;
-    }
+    // The entries taken during the call 0, then the window's entries (later
+    // ages win where a long call wraps the ring).
     writeRingAges(ring, writeIndex, -distance, count - distance, halfMask, nullptr);
     writeRingAges(ring, writeIndex, count - distance, count, halfMask, entries);
     return true;
