@@ -197,16 +197,23 @@ Pair finiteOrZeroPair(Pair samples) noexcept
     return _mm_and_pd(samples, _mm_cmple_pd(magnitude, largest));
 }
 
-// Appends count samples (non-finite ones as silence) behind end, first moving the last reach
-// samples to the front when the room is used up. Returns the first appended position.
+// Moves the last reach samples to the front when count more do not fit behind end.
 template <std::size_t size>
-double* appendToHistory(std::array<double, size>& history, int& end, int reach, const double* samples,
-                        int count) noexcept
+void makeRoom(std::array<double, size>& history, int& end, int reach, int count) noexcept
 {
     if (end + count > static_cast<int>(size)) {
         std::copy(history.begin() + (end - reach), history.begin() + end, history.begin());
         end = reach;
     }
+}
+
+// Appends count samples (non-finite ones as silence) behind end, first making room. Returns the
+// first appended position.
+template <std::size_t size>
+double* appendToHistory(std::array<double, size>& history, int& end, int reach, const double* samples,
+                        int count) noexcept
+{
+    makeRoom(history, end, reach, count);
     double* first = history.data() + end;
     int i = 0;
     for (; i + 2 <= count; i += 2) {
@@ -230,10 +237,13 @@ void Oversampler2x::reset() noexcept
 {
     interpolatorHistory.fill(0.0);
     decimatorHistory.fill(0.0);
-    decimatorEvenSamples.fill(0.0);
+    decimatorTapSamples.fill(0.0);
+    decimatorCentreSamples.fill(0.0);
     halfbandSums.fill(0.0);
     interpolatorEnd = interpolatorReach;
     decimatorEnd = decimatorReach;
+    decimatorHalvesEnd = halfReach;
+    decimatorSplit = true;
 }
 
 double* Oversampler2x::appendInterpolatorInputs(const double* samples, int count) noexcept
@@ -244,6 +254,56 @@ double* Oversampler2x::appendInterpolatorInputs(const double* samples, int count
 double* Oversampler2x::appendDecimatorInputs(const double* samples, int count) noexcept
 {
     return appendToHistory(decimatorHistory, decimatorEnd, decimatorReach, samples, count);
+}
+
+int Oversampler2x::appendDecimatorPairs(const double* samples, int pairs) noexcept
+{
+    int centresEnd = decimatorHalvesEnd;
+    makeRoom(decimatorTapSamples, decimatorHalvesEnd, halfReach, pairs);
+    makeRoom(decimatorCentreSamples, centresEnd, halfReach, pairs);
+    const int first = decimatorHalvesEnd;
+    double* taps = decimatorTapSamples.data() + first;
+    double* centres = decimatorCentreSamples.data() + first;
+    int j = 0;
+    for (; j + 2 <= pairs; j += 2) {
+        Pair low;
+        Pair high;
+        const Pair firstPair = finiteOrZeroPair(loadVector(low, samples + 2 * j));
+        const Pair secondPair = finiteOrZeroPair(loadVector(high, samples + 2 * j + 2));
+        storeVector(taps + j, Pair(_mm_unpacklo_pd(firstPair, secondPair)));
+        storeVector(centres + j, Pair(_mm_unpackhi_pd(firstPair, secondPair)));
+    }
+    for (; j < pairs; ++j) {
+        taps[j] = finiteOrZero(samples[2 * j]);
+        centres[j] = finiteOrZero(samples[2 * j + 1]);
+    }
+    decimatorHalvesEnd += pairs;
+    return first;
+}
+
+// Called on the first downsample after delayOutput: the halves take the last decimatorReach samples.
+void Oversampler2x::splitDecimatorHistory() noexcept
+{
+    const double* latest = decimatorHistory.data() + decimatorEnd - decimatorReach;
+    for (int j = 0; j < halfReach; ++j) {
+        decimatorTapSamples[static_cast<std::size_t>(j)] = latest[2 * j];
+        decimatorCentreSamples[static_cast<std::size_t>(j)] = latest[2 * j + 1];
+    }
+    decimatorHalvesEnd = halfReach;
+    decimatorSplit = true;
+}
+
+// Called on the first delayOutput after downsample: the whole history takes the halves' last samples.
+void Oversampler2x::joinDecimatorHistory() noexcept
+{
+    const double* taps = decimatorTapSamples.data() + decimatorHalvesEnd - halfReach;
+    const double* centres = decimatorCentreSamples.data() + decimatorHalvesEnd - halfReach;
+    for (int j = 0; j < halfReach; ++j) {
+        decimatorHistory[static_cast<std::size_t>(2 * j)] = taps[j];
+        decimatorHistory[static_cast<std::size_t>(2 * j + 1)] = centres[j];
+    }
+    decimatorEnd = decimatorReach;
+    decimatorSplit = false;
 }
 
 // For input x[n]: first the even output, the interpolated point half a period before x[n - 64],
@@ -280,44 +340,42 @@ void Oversampler2x::upsampleChannels(Oversampler2x* const* stages, double* const
 }
 
 // For the pair v[2i], v[2i + 1]: d(0) * v[2i - 129] plus the odd taps over the even samples
-// v[2i - 256] .. v[2i - 2]. Works in chunks so that any even count fits the scratch; a chunk's
-// outputs only overwrite inputs that are already in the history.
+// v[2i - 256] .. v[2i - 2], which are the halves' entries i - 65 and i - 128 .. i - 1 counted from
+// the call's first pair. Works in chunks so that any even count fits the scratch; a chunk's outputs
+// only overwrite inputs that are already in the halves.
 template <int channels>
 void Oversampler2x::downsampleChannels(Oversampler2x* const* stages, double* const* buffers,
                                        int count2x) noexcept
 {
     for (int done = 0; done < count2x; done += 2 * maxDownsamplePairs) {
         const int pairs = std::min(maxDownsamplePairs, (count2x - done) / 2);
-        // The sums reach from v[2i - 256] up to v[2i - 2] of the last pair.
-        const int evenCount = decimatorReach / 2 - 1 + pairs;
-        const double* inputs[channels];
+        const double* centres[channels];
         HalfbandSums job{};
         for (int c = 0; c < channels; ++c) {
             Oversampler2x& stage = *stages[c];
-            inputs[c] = stage.appendDecimatorInputs(buffers[c] + done, 2 * pairs);
-            const double* history = inputs[c] - decimatorReach;
-            double* even = stage.decimatorEvenSamples.data();
-            int t = 0;
-            for (; t + 2 <= evenCount; t += 2) {
-                Pair first;
-                Pair second;
-                loadVector(first, history + 2 * t);
-                loadVector(second, history + 2 * t + 2);
-                storeVector(even + t, Pair(_mm_unpacklo_pd(first, second)));
+            if (!stage.decimatorSplit) {
+                stage.splitDecimatorHistory();
             }
-            for (; t < evenCount; ++t) {
-                even[t] = history[2 * t];
-            }
-            job.history[c] = even;
+            const int first = stage.appendDecimatorPairs(buffers[c] + done, pairs);
+            job.history[c] = stage.decimatorTapSamples.data() + first - halfReach;
             job.sums[c] = stage.halfbandSums.data();
+            centres[c] = stage.decimatorCentreSamples.data() + first - (decimatorCentreLag + 1) / 2;
         }
         formHalfbandSums<channels>(job, decimatorTaps, pairs);
         for (int c = 0; c < channels; ++c) {
             const double* sums = job.sums[c];
+            const double* centre = centres[c];
             double* outputs = buffers[c] + done / 2;
-            for (int i = 0; i < pairs; ++i) {
-                const double centre = inputs[c][2 * i - decimatorCentreLag];
-                outputs[i] = halfbandDecimatorCentreTap * centre + sums[i];
+            int i = 0;
+            for (; i + 2 <= pairs; i += 2) {
+                Pair centrePair;
+                Pair sumPair;
+                loadVector(centrePair, centre + i);
+                loadVector(sumPair, sums + i);
+                storeVector(outputs + i, Pair(halfbandDecimatorCentreTap * centrePair + sumPair));
+            }
+            for (; i < pairs; ++i) {
+                outputs[i] = halfbandDecimatorCentreTap * centre[i] + sums[i];
             }
         }
     }
@@ -400,6 +458,9 @@ void Oversampler2x::delayInput(double* buffer, int count) noexcept
 
 void Oversampler2x::delayOutput(double* buffer, int count) noexcept
 {
+    if (count > 0 && decimatorSplit) {
+        joinDecimatorHistory();
+    }
     for (int done = 0; done < count; done += historyRoom) {
         const int chunk = std::min(historyRoom, count - done);
         const double* inputs = appendDecimatorInputs(buffer + done, chunk);

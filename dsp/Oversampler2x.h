@@ -8,8 +8,12 @@
 //
 // The interpolator keeps one history of host-rate inputs for upsample and delayInput, so the
 // channel can switch between oversampling and plain delay from one block to the next without a
-// reset: either call continues the same input stream. The decimator likewise keeps one history of
-// every sample written by downsample (two per host sample) and delayOutput (one per host sample).
+// reset: either call continues the same input stream. The decimator likewise continues one stream
+// of every sample written by downsample (two per host sample) and delayOutput (one per host
+// sample). While downsampling it keeps that stream in two halves as the samples arrive, the ones
+// its odd taps read and the ones its centre tap reads, so that no call gathers them again; while
+// delaying it keeps the stream whole. The first call of the other kind converts the last
+// decimatorReach samples from one form to the other.
 //
 // Threads: every operation runs on the audio thread, or on any thread while processing is
 // stopped. Nothing allocates after construction; all block calls work in place.
@@ -82,13 +86,23 @@ private:
 
     double* appendInterpolatorInputs(const double* samples, int count) noexcept;
     double* appendDecimatorInputs(const double* samples, int count) noexcept;
+    // Appends pairs written samples to the two halves; returns the first new index of both.
+    int appendDecimatorPairs(const double* samples, int pairs) noexcept;
+    void splitDecimatorHistory() noexcept;
+    void joinDecimatorHistory() noexcept;
 
     std::array<double, interpolatorReach + historyRoom> interpolatorHistory;
     std::array<double, decimatorReach + historyRoom> decimatorHistory;
     int interpolatorEnd = interpolatorReach;
     int decimatorEnd = decimatorReach;
-    // The decimator's filter only touches every other sample; they are gathered here per call.
-    std::array<double, decimatorReach / 2 + maxDownsamplePairs> decimatorEvenSamples;
+    // The decimator's stream in halves: v[2j] in the first, v[2j + 1] in the second, where v[0] is
+    // the first sample of a pair downsample is given. Both always hold the same count.
+    static constexpr int halfReach = decimatorReach / 2;
+    std::array<double, halfReach + historyRoom / 2> decimatorTapSamples;
+    std::array<double, halfReach + historyRoom / 2> decimatorCentreSamples;
+    int decimatorHalvesEnd = halfReach;
+    // Which form holds the decimator's latest samples: the halves or decimatorHistory.
+    bool decimatorSplit = true;
     std::array<double, maxUpsampleCount> halfbandSums;
 };
 
