@@ -18,6 +18,7 @@
 #include "dsp/BiquadQuad.h"
 #include "dsp/FourLanes.h"
 #include "dsp/InstructionSet.h"
+#include "dsp/StereoFrontEnd.h"
 
 #if defined(__GNUC__)
 // The lane helpers take and return FourLanes by value; they are always
@@ -618,6 +619,69 @@ struct MultiBandLoops {
         bandDetectors.storeTo(context);
     }
 
+    // The linked kernel's first pass with AVX2: the DC block of both
+    // channels as a pair, both split sections of both channels in the four
+    // lanes of one register, and the low and high bands from them at once
+    // (the mid band stays a pair). Every value as enterStereo computes it.
+    [[gnu::always_inline]] static void enterLinkedQuad(KernelContext& context, const StereoChains& chains,
+                                                       const KernelCoefficients& c, const RingIndices& start,
+                                                       double (&offsets)[kMaxKernelSamples],
+                                                       double (&bandPeaks)[kBandCount][kMaxKernelSamples],
+                                                       StereoSample (&delayed)[kBandCount][kMaxKernelSamples],
+                                                       StereoSample (&dryLeaving)[kMaxKernelSamples]) noexcept
+    {
+        KernelState& state = context.state;
+        MeterFeed& feed = context.meterFeed;
+        const int mask = context.ringMask;
+        const int halfMask = context.halfRingMask;
+        const FrontEndStates states{state.dcBlocks[0], state.dcBlocks[1], state.tilt[0], state.tilt[1]};
+        QuadFrontEnd frontEnd(states, FrontEndCoefficients{c.dcBlock, c.lowSplit, c.highSplit, 0.0, 0.0});
+        const SplitQuad adjustGains{c.lowAdjustGain, c.lowAdjustGain, c.highAdjustGain, c.highAdjustGain};
+        RingIndices at = start;
+        double offset = state.denormalOffset;
+        for (int i = 0; i < context.count; ++i) {
+            offset = -offset;
+            offsets[i] = offset;
+            const StereoSample in = loadStereo(context.input[0], context.input[1], i) + offset;
+            storeStereo(feed.pre[0].data(), feed.pre[1].data(), i, in);
+            const StereoSample y = frontEnd.split(in, offset);
+            const SplitQuad& split = frontEnd.splitOutputs();
+            StereoChains::store(chains.dry, at.dryIndex, y);
+            // Low band left, right, then high band left, right.
+            const SplitQuad lowHigh = (__builtin_shufflevector(y, y, 0, 1, 0, 1) - split) * adjustGains;
+            const StereoSample low = __builtin_shufflevector(lowHigh, lowHigh, 0, 1);
+            const StereoSample high = __builtin_shufflevector(lowHigh, lowHigh, 2, 3);
+            const StereoSample mid =
+                __builtin_shufflevector(split, split, 0, 1) + __builtin_shufflevector(split, split, 2, 3) - y;
+            StereoChains::store(chains.bandMain[0], at.peakWriteIndex, low);
+            StereoChains::store(chains.bandMain[1], at.peakWriteIndex, mid);
+            StereoChains::store(chains.bandMain[2], at.peakWriteIndex, high);
+            // louder() of the low and the high band in lanes 0 and 2.
+            const SplitQuad magnitudes = quadMagnitudes(lowHigh);
+            const SplitQuad swapped = __builtin_shufflevector(magnitudes, magnitudes, 1, 0, 3, 2);
+            const SplitQuad louderLowHigh = magnitudes < swapped ? swapped : magnitudes;
+            bandPeaks[0][i] = louderLowHigh[0];
+            bandPeaks[1][i] = louder(mid);
+            bandPeaks[2][i] = louderLowHigh[2];
+            for (int band = 0; band < kBandCount; ++band)
+                delayed[band][i] = StereoChains::at(chains.bandMain[band], at.peakReadIndex);
+            dryLeaving[i] = StereoChains::at(chains.dry, (at.dryIndex + 1) & mask);
+            at.step(mask, halfMask);
+        }
+        at.storeTo(state);
+        state.denormalOffset = offset;
+        frontEnd.storeTo(states);
+    }
+
+    // std::abs of each lane: the sign bits cleared.
+    [[gnu::always_inline]] static SplitQuad quadMagnitudes(SplitQuad v) noexcept
+    {
+        using Bits = long long __attribute__((vector_size(4 * sizeof(long long))));
+        constexpr long long kAllButSign = 0x7fffffffffffffffLL;
+        return reinterpret_cast<SplitQuad>(reinterpret_cast<Bits>(v) &
+                                           Bits{kAllButSign, kAllButSign, kAllButSign, kAllButSign});
+    }
+
     // The linked kernel with its band detectors in 256-bit lanes, on
     // processors that have AVX2 (chosen at load).
     template <bool AutoRelease, bool RoundKnee, bool BrickWall>
@@ -646,7 +710,9 @@ struct MultiBandLoops {
         double bandPeaks[kBandCount][kMaxKernelSamples];
         StereoSample delayed[kBandCount][kMaxKernelSamples];
         StereoSample dryLeaving[kMaxKernelSamples];
-        {
+        if constexpr (Wide) {
+            enterLinkedQuad(context, chains, c, start, offsets, bandPeaks, delayed, dryLeaving);
+        } else {
             RingIndices at = start;
             double offset = offsetBefore;
             for (int i = 0; i < count; ++i) {

@@ -69,6 +69,15 @@ template <> struct FourLanes<WideLanes> {
     {
         return a <= b ? x : y;
     }
+    // Whether every lane holds 0 (a NaN lane does not): one compare, the
+    // halves of its mask joined, and one SSE2 sign mask (baseline, so this
+    // compiles outside the AVX2 functions too).
+    [[gnu::always_inline]] static bool allZero(WideLanes v) noexcept
+    {
+        const auto zero = v == WideLanes{};
+        const auto both = __builtin_shufflevector(zero, zero, 0, 1) & __builtin_shufflevector(zero, zero, 2, 3);
+        return __builtin_ia32_movmskpd(reinterpret_cast<LanePair>(both)) == 0x3;
+    }
 };
 
 template <> struct FourLanes<SplitLanes> {
@@ -91,6 +100,11 @@ template <> struct FourLanes<SplitLanes> {
     {
         return {a.low <= b.low ? x.low : y.low, a.high <= b.high ? x.high : y.high};
     }
+    [[gnu::always_inline]] static bool allZero(SplitLanes v) noexcept
+    {
+        const auto zero = (v.low == LanePair{}) & (v.high == LanePair{});
+        return __builtin_ia32_movmskpd(reinterpret_cast<LanePair>(zero)) == 0x3;
+    }
 };
 
 // Lane-wise helpers written once for both types.
@@ -111,12 +125,10 @@ template <class Lanes> [[gnu::always_inline]] inline Lanes laneMin(Lanes a, Lane
 }
 
 // Whether every lane is finite: v - v is 0 in a finite lane and NaN in any
-// other, so the sum of those differences is 0 exactly when all four are.
+// other, so the check is one test of the whole register, not four of lanes.
 template <class Lanes> [[gnu::always_inline]] inline bool allLanesFinite(Lanes v) noexcept
 {
-    const Lanes zeroes = v - v;
-    using Of = FourLanes<Lanes>;
-    return (Of::lane(zeroes, 0) + Of::lane(zeroes, 1)) + (Of::lane(zeroes, 2) + Of::lane(zeroes, 3)) == 0.0;
+    return FourLanes<Lanes>::allZero(v - v);
 }
 
 // finiteOrZero in each lane.

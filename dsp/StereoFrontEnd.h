@@ -135,10 +135,11 @@ public:
     {
     }
 
-    // splitSectionStep and tiltStep on four lanes: the low split's output is
-    // the part above the low frequency, the high split's the part below the
-    // high one.
-    [[gnu::always_inline]] FrontEndOutput step(StereoPair x, double o) noexcept
+    // The DC block and splitSectionStep on four lanes; answers the
+    // DC-blocked pair (the dry path) and leaves the split sections' outputs
+    // in splitOutputs(). The multiband split reads these; step() below turns
+    // them into the tilt.
+    [[gnu::always_inline]] StereoPair split(StereoPair x, double o) noexcept
     {
         const StereoPair y = dcBlockStep(dc, dcBlock, x, o);
         const SplitQuad y4 = __builtin_shufflevector(y, y, 0, 1, 0, 1);
@@ -146,6 +147,19 @@ public:
         out = b0 * (w + w2) + b1 * w1;
         w2 = w1;
         w1 = w;
+        return y;
+    }
+
+    // The low split's outputs (lanes 0, 1: the part above the low
+    // frequency) and the high split's (lanes 2, 3: the part below the high
+    // one), left channel first, from the last split().
+    [[gnu::always_inline]] const SplitQuad& splitOutputs() const noexcept { return out; }
+
+    // splitSectionStep and tiltStep on four lanes.
+    [[gnu::always_inline]] FrontEndOutput step(StereoPair x, double o) noexcept
+    {
+        const StereoPair y = split(x, o);
+        const SplitQuad y4 = __builtin_shufflevector(y, y, 0, 1, 0, 1);
         const SplitQuad raised = excess * (y4 - out);
         const StereoPair belowLow = __builtin_shufflevector(raised, raised, 0, 1);
         const StereoPair aboveHigh = __builtin_shufflevector(raised, raised, 2, 3);
