@@ -188,13 +188,126 @@ void formHalfbandSums(const HalfbandSums& job, const SpreadTaps& taps, int count
     }
 }
 
-// finiteOrZero on a pair: a lane whose magnitude is not at most the largest double (NaN or
-// infinite) becomes 0.
-Pair finiteOrZeroPair(Pair samples) noexcept
+// finiteOrZero on a vector, in place: a lane that is NaN or infinite becomes 0. x - x is 0 for
+// every finite x and NaN otherwise. Generic vector code, so the same lines serve both widths.
+template <class Vector>
+[[gnu::always_inline]] inline Vector& zeroNonFinite(Vector& samples) noexcept
 {
-    const __m128d largest = _mm_set1_pd(std::numeric_limits<double>::max());
-    const __m128d magnitude = _mm_andnot_pd(_mm_set1_pd(-0.0), samples);
-    return _mm_and_pd(samples, _mm_cmple_pd(magnitude, largest));
+    using Mask = decltype(samples == samples);
+    const Mask finite = (samples - samples) == Vector{};
+    Mask bits;
+    std::memcpy(&bits, &samples, sizeof bits);
+    bits &= finite;
+    std::memcpy(&samples, &bits, sizeof samples);
+    return samples;
+}
+
+// Writes count samples from `from` to `to`, non-finite ones as silence.
+template <class Vector>
+[[gnu::always_inline]] inline void copyFinite(double* to, const double* from, int count) noexcept
+{
+    constexpr int width = sizeof(Vector) / sizeof(double);
+    int i = 0;
+    for (; i + width <= count; i += width) {
+        Vector samples;
+        storeVector(to + i, zeroNonFinite(loadVector(samples, from + i)));
+    }
+    for (; i < count; ++i) {
+        to[i] = finiteOrZero(from[i]);
+    }
+}
+
+// The plain delay in one pass: appends the buffer's count samples (non-finite ones as silence) at
+// `appended`, the end of a history that reaches at least `delay` samples back, and replaces each with
+// the history's sample `delay` places earlier. A vector's reads lie behind what it writes.
+template <class Vector>
+[[gnu::always_inline]] inline void delayFinite(double* appended, double* buffer, int count, int delay) noexcept
+{
+    constexpr int width = sizeof(Vector) / sizeof(double);
+    int i = 0;
+    for (; i + width <= count; i += width) {
+        Vector samples;
+        Vector delayed;
+        storeVector(appended + i, zeroNonFinite(loadVector(samples, buffer + i)));
+        storeVector(buffer + i, loadVector(delayed, appended + i - delay));
+    }
+    for (; i < count; ++i) {
+        appended[i] = finiteOrZero(buffer[i]);
+        buffer[i] = appended[i - delay];
+    }
+}
+
+// Splits count written pairs, non-finite samples as silence, into their first samples at `firsts`
+// and their second samples at `seconds`.
+[[gnu::always_inline]] inline void splitFinitePairs(double* firsts, double* seconds, const double* samples, int j,
+                                                    int pairs) noexcept
+{
+    for (; j + 2 <= pairs; j += 2) {
+        Pair low;
+        Pair high;
+        const Pair firstPair = zeroNonFinite(loadVector(low, samples + 2 * j));
+        const Pair secondPair = zeroNonFinite(loadVector(high, samples + 2 * j + 2));
+        storeVector(firsts + j, Pair(_mm_unpacklo_pd(firstPair, secondPair)));
+        storeVector(seconds + j, Pair(_mm_unpackhi_pd(firstPair, secondPair)));
+    }
+    for (; j < pairs; ++j) {
+        firsts[j] = finiteOrZero(samples[2 * j]);
+        seconds[j] = finiteOrZero(samples[2 * j + 1]);
+    }
+}
+
+__attribute__((target("avx2"))) void copyFiniteAvx2(double* to, const double* from, int count) noexcept
+{
+    copyFinite<Quad>(to, from, count);
+}
+
+__attribute__((target("avx2"))) void delayFiniteAvx2(double* appended, double* buffer, int count,
+                                                     int delay) noexcept
+{
+    delayFinite<Quad>(appended, buffer, count, delay);
+}
+
+__attribute__((target("avx2"))) void splitFinitePairsAvx2(double* firsts, double* seconds, const double* samples,
+                                                          int pairs) noexcept
+{
+    int j = 0;
+    for (; j + 4 <= pairs; j += 4) {
+        Quad low;
+        Quad high;
+        // v0 v1 v2 v3 and v4 v5 v6 v7 become v0 v4 v2 v6 and v1 v5 v3 v7, then v0 v2 v4 v6 and v1 v3 v5 v7.
+        const Quad firstQuad = zeroNonFinite(loadVector(low, samples + 2 * j));
+        const Quad secondQuad = zeroNonFinite(loadVector(high, samples + 2 * j + 4));
+        storeVector(firsts + j, Quad(_mm256_permute4x64_pd(_mm256_unpacklo_pd(firstQuad, secondQuad), 0xD8)));
+        storeVector(seconds + j, Quad(_mm256_permute4x64_pd(_mm256_unpackhi_pd(firstQuad, secondQuad), 0xD8)));
+    }
+    splitFinitePairs(firsts, seconds, samples, j, pairs);
+}
+
+void copyFiniteSamples(double* to, const double* from, int count) noexcept
+{
+    if (wideLanes()) {
+        copyFiniteAvx2(to, from, count);
+    } else {
+        copyFinite<Pair>(to, from, count);
+    }
+}
+
+void delayFiniteSamples(double* appended, double* buffer, int count, int delay) noexcept
+{
+    if (wideLanes()) {
+        delayFiniteAvx2(appended, buffer, count, delay);
+    } else {
+        delayFinite<Pair>(appended, buffer, count, delay);
+    }
+}
+
+void splitFiniteSamplePairs(double* firsts, double* seconds, const double* samples, int pairs) noexcept
+{
+    if (wideLanes()) {
+        splitFinitePairsAvx2(firsts, seconds, samples, pairs);
+    } else {
+        splitFinitePairs(firsts, seconds, samples, 0, pairs);
+    }
 }
 
 // Moves the last reach samples to the front when count more do not fit behind end.
@@ -215,16 +328,23 @@ double* appendToHistory(std::array<double, size>& history, int& end, int reach, 
 {
     makeRoom(history, end, reach, count);
     double* first = history.data() + end;
-    int i = 0;
-    for (; i + 2 <= count; i += 2) {
-        Pair pair;
-        storeVector(first + i, finiteOrZeroPair(loadVector(pair, samples + i)));
-    }
-    for (; i < count; ++i) {
-        first[i] = finiteOrZero(samples[i]);
-    }
+    copyFiniteSamples(first, samples, count);
     end += count;
     return first;
+}
+
+// The plain delay through a history, in chunks that fit its room.
+template <std::size_t size>
+void delayThroughHistory(std::array<double, size>& history, int& end, int reach, double* buffer, int count,
+                         int delay) noexcept
+{
+    for (int done = 0; done < count;) {
+        const int chunk = std::min(static_cast<int>(size) - reach, count - done);
+        makeRoom(history, end, reach, chunk);
+        delayFiniteSamples(history.data() + end, buffer + done, chunk, delay);
+        end += chunk;
+        done += chunk;
+    }
 }
 
 }  // namespace
@@ -251,32 +371,14 @@ double* Oversampler2x::appendInterpolatorInputs(const double* samples, int count
     return appendToHistory(interpolatorHistory, interpolatorEnd, interpolatorReach, samples, count);
 }
 
-double* Oversampler2x::appendDecimatorInputs(const double* samples, int count) noexcept
-{
-    return appendToHistory(decimatorHistory, decimatorEnd, decimatorReach, samples, count);
-}
-
 int Oversampler2x::appendDecimatorPairs(const double* samples, int pairs) noexcept
 {
     int centresEnd = decimatorHalvesEnd;
     makeRoom(decimatorTapSamples, decimatorHalvesEnd, halfReach, pairs);
     makeRoom(decimatorCentreSamples, centresEnd, halfReach, pairs);
     const int first = decimatorHalvesEnd;
-    double* taps = decimatorTapSamples.data() + first;
-    double* centres = decimatorCentreSamples.data() + first;
-    int j = 0;
-    for (; j + 2 <= pairs; j += 2) {
-        Pair low;
-        Pair high;
-        const Pair firstPair = finiteOrZeroPair(loadVector(low, samples + 2 * j));
-        const Pair secondPair = finiteOrZeroPair(loadVector(high, samples + 2 * j + 2));
-        storeVector(taps + j, Pair(_mm_unpacklo_pd(firstPair, secondPair)));
-        storeVector(centres + j, Pair(_mm_unpackhi_pd(firstPair, secondPair)));
-    }
-    for (; j < pairs; ++j) {
-        taps[j] = finiteOrZero(samples[2 * j]);
-        centres[j] = finiteOrZero(samples[2 * j + 1]);
-    }
+    splitFiniteSamplePairs(decimatorTapSamples.data() + first, decimatorCentreSamples.data() + first, samples,
+                           pairs);
     decimatorHalvesEnd += pairs;
     return first;
 }
@@ -449,11 +551,7 @@ void Oversampler2x::downsampleStereo(Oversampler2x& left, Oversampler2x& right, 
 
 void Oversampler2x::delayInput(double* buffer, int count) noexcept
 {
-    for (int done = 0; done < count; done += historyRoom) {
-        const int chunk = std::min(historyRoom, count - done);
-        const double* inputs = appendInterpolatorInputs(buffer + done, chunk);
-        std::copy_n(inputs - plainDelaySamples, chunk, buffer + done);
-    }
+    delayThroughHistory(interpolatorHistory, interpolatorEnd, interpolatorReach, buffer, count, plainDelaySamples);
 }
 
 void Oversampler2x::delayOutput(double* buffer, int count) noexcept
@@ -461,11 +559,7 @@ void Oversampler2x::delayOutput(double* buffer, int count) noexcept
     if (count > 0 && decimatorSplit) {
         joinDecimatorHistory();
     }
-    for (int done = 0; done < count; done += historyRoom) {
-        const int chunk = std::min(historyRoom, count - done);
-        const double* inputs = appendDecimatorInputs(buffer + done, chunk);
-        std::copy_n(inputs - plainDelaySamples, chunk, buffer + done);
-    }
+    delayThroughHistory(decimatorHistory, decimatorEnd, decimatorReach, buffer, count, plainDelaySamples);
 }
 
 }  // namespace qel

@@ -85,7 +85,6 @@ private:
                                    int count2x) noexcept;
 
     double* appendInterpolatorInputs(const double* samples, int count) noexcept;
-    double* appendDecimatorInputs(const double* samples, int count) noexcept;
     // Appends pairs written samples to the two halves; returns the first new index of both.
     int appendDecimatorPairs(const double* samples, int pairs) noexcept;
     void splitDecimatorHistory() noexcept;
