@@ -209,67 +209,116 @@ using PeakLaneMask = long long __attribute__((vector_size(4 * sizeof(long long))
     return inOrder;
 }
 
-// entries[j] = the larger of entries[j] and entries[j + span] (chosen as the
-// walk chooses, a < b ? b : a), for j from `from` up to `to`, in place and
-// in increasing j: every step reads entries[j + span] before anything above
-// j has been written, so it sees the previous span's values, as a separate
-// output array would.
-[[gnu::always_inline]] inline void widenSpans(double* entries, int span, int from, int to) noexcept
+// largest[j] = the largest of values[from .. j], for j from `from` up to
+// `to`. Four at a time: within four, the larger of each and its
+// predecessor, then of each and the one two before, gives each its maximum
+// from the start of the four; the older fours' maximum is carried in. The
+// chain from four to four is one comparison, not four. Every larger-of is
+// chosen as the walk chooses (a < b ? b : a).
+[[gnu::always_inline]] inline void largestFromStart(const double* values, int from, int to,
+                                                    double* largest) noexcept
 {
+    PeakLanes carry = {values[from], values[from], values[from], values[from]};
     int j = from;
-#pragma GCC unroll 2
     for (; j + 4 <= to; j += 4) {
-        PeakLanes own;
-        PeakLanes later;
-        std::memcpy(&own, entries + j, sizeof own);
-        std::memcpy(&later, entries + j + span, sizeof later);
-        own = own < later ? later : own;
-        std::memcpy(entries + j, &own, sizeof own);
+        PeakLanes four;
+        std::memcpy(&four, values + j, sizeof four);
+        PeakLanes earlier = __builtin_shufflevector(four, four, 0, 0, 1, 2);
+        four = four < earlier ? earlier : four;
+        earlier = __builtin_shufflevector(four, four, 0, 1, 0, 1);
+        four = four < earlier ? earlier : four;
+        four = four < carry ? carry : four;
+        std::memcpy(largest + j, &four, sizeof four);
+        carry = __builtin_shufflevector(four, four, 3, 3, 3, 3);
     }
-    for (; j < to; ++j)
-        entries[j] = entries[j] < entries[j + span] ? entries[j + span] : entries[j];
+    double carried = carry[3];
+    for (; j < to; ++j) {
+        carried = carried < values[j] ? values[j] : carried;
+        largest[j] = carried;
+    }
 }
 
-// largest[j] = the largest of values[j .. count - 1], for j from count - 1
-// down to count - length. Four at a time: within four, the larger of each
-// and its neighbour, then of each and the one two on, gives each its
-// maximum to the end of the four; the newer fours' maximum is carried in.
-// The chain from four to four is one comparison, not four.
-[[gnu::always_inline]] inline void largestToEnd(const double* values, int count, int length,
-                                                double* largest) noexcept
+// largest[j] = the largest of values[j .. to - 1], for j from `from` up to
+// `to`: the same, from the end backwards.
+[[gnu::always_inline]] inline void largestToEnd(const double* values, int from, int to, double* largest) noexcept
 {
-    double carried = values[count - 1];
-    int j = count - 1;
-    for (; j >= count - length % 4; --j) {
+    double carried = values[to - 1];
+    int j = to - 1;
+    for (; j >= to - (to - from) % 4; --j) {
         carried = carried < values[j] ? values[j] : carried;
         largest[j] = carried;
     }
     PeakLanes carry = {carried, carried, carried, carried};
-    for (j -= 3; j >= count - length; j -= 4) {
+    for (j -= 3; j >= from; j -= 4) {
         PeakLanes four;
         std::memcpy(&four, values + j, sizeof four);
-        PeakLanes next = __builtin_shufflevector(four, four, 1, 2, 3, 3);
-        four = four < next ? next : four;
-        next = __builtin_shufflevector(four, four, 2, 3, 3, 3);
-        four = four < next ? next : four;
+        PeakLanes later = __builtin_shufflevector(four, four, 1, 2, 3, 3);
+        four = four < later ? later : four;
+        later = __builtin_shufflevector(four, four, 2, 3, 3, 3);
+        four = four < later ? later : four;
         four = four < carry ? carry : four;
         std::memcpy(largest + j, &four, sizeof four);
         carry = __builtin_shufflevector(four, four, 0, 0, 0, 0);
     }
 }
 
+// peaks[n] = the larger of older[n] and newer[n], raised by the detector
+// floor and offsets[n], for n from `from` up to `to`.
+[[gnu::always_inline]] inline void answerPeaks(const double* older, const double* newer, const double* offsets,
+                                               int from, int to, double* peaks) noexcept
+{
+    constexpr double floor = 0.0009766;
+    const PeakLanes floors = {floor, floor, floor, floor};
+    int n = from;
+    for (; n + 4 <= to; n += 4) {
+        PeakLanes largest;
+        PeakLanes other;
+        PeakLanes offset;
+        std::memcpy(&largest, older + n, sizeof largest);
+        std::memcpy(&other, newer + n, sizeof other);
+        std::memcpy(&offset, offsets + n, sizeof offset);
+        largest = largest < other ? other : largest;
+        largest = largest + floors + offset;
+        std::memcpy(peaks + n, &largest, sizeof largest);
+    }
+    for (; n < to; ++n) {
+        const double largest = older[n] < newer[n] ? newer[n] : older[n];
+        peaks[n] = largest + floor + offsets[n];
+    }
+}
+
+// entries[j] = the larger of entries[j] and least, for j from `from` up to
+// `to`.
+[[gnu::always_inline]] inline void raiseToAtLeast(double* entries, int from, int to, double least) noexcept
+{
+    const PeakLanes leasts = {least, least, least, least};
+    int j = from;
+    for (; j + 4 <= to; j += 4) {
+        PeakLanes four;
+        std::memcpy(&four, entries + j, sizeof four);
+        four = four < leasts ? leasts : four;
+        std::memcpy(entries + j, &four, sizeof four);
+    }
+    for (; j < to; ++j)
+        entries[j] = entries[j] < least ? least : entries[j];
+}
+
 // The same window over a whole call at once, where the values the call
 // pushes are known before it starts and the window is in walk order (each
 // entry at least as large as every newer one: the order the walks keep
 // once a window has been built by them alone). In that order each entry is
-// the largest of its own and everything pushed since, so in the sequence of
-// the window's D entries (oldest first) followed by the call's values, the
-// walk takes at sample n the largest of the D + 1 from position n on: a
-// sliding maximum, which this computes with spans doubling in length (no
-// sample-by-sample chain, and vectorisable). A span lying wholly within the
-// window's entries has its oldest entry as maximum, so each doubling only
-// has to work on the spans that reach the call's values: as many as the
-// call has samples, whatever the window's length.
+// the largest of its own and everything pushed since, so the walk takes at
+// sample n the largest of the window's entry at n and the call's values up
+// to n while n is within the window's D entries, and from then on the
+// largest of the D + 1 values from n - D up to n: a sliding maximum.
+//
+// That maximum comes from blocks of D values laid back from the end of the
+// call: n - D and n fall in neighbouring blocks, so it is the larger of the
+// maximum from n - D to the end of its block and the maximum from the start
+// of n's block to n. Both are running maxima within a block, four lanes
+// wide, and the last block's maxima to its end are also the window's new
+// entries. No sample-by-sample chain, and a handful of operations per value
+// whatever the window's length.
 //
 // Answers false, with the ring untouched, when the window is not in walk
 // order; PeakWindow then does the call. Otherwise writes to peaks[n] what
@@ -281,56 +330,57 @@ using PeakLaneMask = long long __attribute__((vector_size(4 * sizeof(long long))
                                                       double* peaks, double* scratch) noexcept
 {
     const int distance = (writeIndex - readIndex) & halfMask;
-    const int total = distance + count;
-    double* sequence = scratch;
-    // The window's entries, oldest first, then the call's values.
+    // The window's entries, oldest first.
+    double* window = scratch;
     for (int age = -distance; age < 0;) {
         const int index = (writeIndex + age) & halfMask;
         const int stretch = std::min(-age, halfMask + 1 - index);
-        std::copy_n(ring + index, stretch, sequence + distance + age);
+        std::copy_n(ring + index, stretch, window + distance + age);
         age += stretch;
     }
-    if (!inWalkOrder(sequence, distance))
+    if (!inWalkOrder(window, distance))
         return false;
     if (count <= 0)
         return true;
-    std::copy_n(values, count, sequence + distance);
-
-    // The ring as the walk leaves it, worked out before the ring changes:
-    // each of the window's entries at the end of the call is the largest
-    // from itself to the newest value. Those that are values come from the
-    // values; those still from the old window (a call shorter than the
-    // window) are their old entry or the call's largest value.
-    double* entries = scratch + total;
-    double* const newestEntries = entries - (count - distance);
-    const int fromValues = std::min(distance, count);
-    if (fromValues > 0)
-        largestToEnd(values, count, fromValues, newestEntries);
-    if (distance > count) {
-        const double callLargest = newestEntries[0];
-        for (int age = -1; age >= count - distance; --age) {
-            const double entry = ring[(writeIndex + age) & halfMask];
-            newestEntries[age] = callLargest < entry ? entry : callLargest;
-        }
+    if (distance == 0) {
+        // Each value is taken out as soon as it is pushed.
+        answerPeaks(values, values, offsets, 0, count, peaks);
+        writeRingAges(ring, writeIndex, 0, count, halfMask, nullptr);
+        return true;
     }
 
-    // sequence[j]: the largest of `span` entries from j on.
-    const int length = distance + 1;
-    int span = 1;
-    while (2 * span <= length) {
-        widenSpans(sequence, span, std::max(0, distance - 2 * span + 1), total - 2 * span + 1);
-        span *= 2;
-    }
-    const int shift = length - span;
-    for (int n = 0; n < count; ++n) {
-        const double largest = sequence[n] < sequence[n + shift] ? sequence[n + shift] : sequence[n];
-        peaks[n] = largest + 0.0009766 + offsets[n];
+    // Running maxima within the blocks [count - kD, count - (k - 1)D); the
+    // first block, from 0, may be shorter.
+    double* fromStart = scratch + distance;
+    double* toEnd = fromStart + count;
+    const int firstBlockEnd = count % distance;
+    for (int blockEnd = count; blockEnd > 0; blockEnd -= distance) {
+        const int blockStart = std::max(0, blockEnd - distance);
+        largestFromStart(values, blockStart, blockEnd, fromStart);
+        largestToEnd(values, blockStart, blockEnd, toEnd);
     }
 
-    // The entries taken during the call 0, then the window's entries (later
-    // ages win where a long call wraps the ring).
+    // While n is within the window: the window's entry and the values up to
+    // n, which reach back past a short first block to the call's start.
+    const int withinWindow = std::min(distance, count);
+    if (firstBlockEnd > 0 && firstBlockEnd < withinWindow)
+        raiseToAtLeast(window, firstBlockEnd, withinWindow, toEnd[0]);
+    answerPeaks(window, fromStart, offsets, 0, withinWindow, peaks);
+    // Then D + 1 values, n - D up to n, across two neighbouring blocks.
+    answerPeaks(toEnd - distance, fromStart, offsets, distance, count, peaks);
+
+    // The ring as the walk leaves it: the entries taken during the call 0,
+    // then the window's entries, each the largest from itself to the newest
+    // value (later ages win where a long call wraps the ring). A call
+    // shorter than the window keeps its older entries, raised by the call's
+    // largest value.
     writeRingAges(ring, writeIndex, -distance, count - distance, halfMask, nullptr);
-    writeRingAges(ring, writeIndex, count - distance, count, halfMask, entries);
+    if (count < distance) {
+        raiseToAtLeast(window, count, distance, toEnd[0]);
+        writeRingAges(ring, writeIndex, count - distance, 0, halfMask, window + count);
+    }
+    writeRingAges(ring, writeIndex, std::max(0, count - distance), count, halfMask,
+                  toEnd + std::max(0, count - distance));
     return true;
 }
 

@@ -153,5 +153,49 @@ TEST(SlidingMaximumTest, RunsGiveTheWalksPeaksAndRing)
     EXPECT_GT(orderedCalls, 300);
 }
 
+// The block edges of the whole-call window: calls as long as the window,
+// one shorter or longer, several windows long, and shorter than one group of
+// four, for windows of one sample upwards. Each pair of calls starts from a
+// window a first, longer call has put in walk order.
+TEST(SlidingMaximumTest, WholeCallMatchesTheWalkAtBlockEdges)
+{
+    constexpr int halfSize = 256;
+    constexpr int halfMask = halfSize - 1;
+    Random random(0xB10C5u);
+    std::vector<double> scratch(2 * (halfSize + 128));
+    for (const int distance : {1, 2, 3, 4, 5, 7, 8, 31, 32, 33, 63, 64, 100, 127, 128, 129, 200}) {
+        const int lengths[] = {1, 2, 3, 4, 5, distance - 1, distance, distance + 1, 2 * distance,
+                               2 * distance + 3, 128};
+        for (const int count : lengths) {
+            if (count < 1 || count > 128)
+                continue;
+            SCOPED_TRACE("distance " + std::to_string(distance) + " count " + std::to_string(count));
+            std::vector<double> walked(static_cast<std::size_t>(halfSize), 0.0);
+            int writeIndex = random.below(halfSize);
+            int readIndex = (writeIndex - distance) & halfMask;
+            for (const int callCount : {128, count}) {
+                std::vector<double> values(static_cast<std::size_t>(callCount));
+                std::vector<double> offsets(static_cast<std::size_t>(callCount), 0.0);
+                for (double& value : values)
+                    value = random.below(3) == 0 ? 0.5 : random.unit();
+                std::vector<double> slid = walked;
+                std::vector<double> peaks(static_cast<std::size_t>(callCount));
+                const bool ordered = slideOrderedWindow(slid.data(), writeIndex, readIndex, halfMask,
+                                                        values.data(), offsets.data(), callCount, peaks.data(),
+                                                        scratch.data());
+                ASSERT_TRUE(ordered) << "zeros, or what a walk left, are in walk order";
+                for (int i = 0; i < callCount; ++i) {
+                    walkPush(walked, writeIndex, readIndex, halfMask, values[static_cast<std::size_t>(i)]);
+                    ASSERT_EQ(peaks[static_cast<std::size_t>(i)], walkTake(walked, readIndex, 0.0))
+                        << "sample " << i;
+                    writeIndex = (writeIndex + 1) & halfMask;
+                    readIndex = (readIndex + 1) & halfMask;
+                }
+                ASSERT_EQ(slid, walked);
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace qel::test
