@@ -46,11 +46,66 @@ template <class Vector>
 
 // The odd-tap halves of one or two channels' halfband filters: for each channel c and each output
 // i up to count,
-//   sums[c][i] = sum over k = 0..63 of tap(127 - 2k) * (history[c][127 + i - k] + history[c][i + k])
-// The two samples of each pair sit symmetrically around the centre and share one multiply.
+//   sum[c][i] = sum over k = 0..63 of tap(127 - 2k) * (history[c][127 + i - k] + history[c][i + k])
+// The two samples of each pair sit symmetrically around the centre and share one multiply. Each
+// run of sums goes straight from its registers to the filter's outputs through a finisher, which
+// adds the centre tap's part.
 struct HalfbandSums {
     const double* history[2];
-    double* sums[2];
+};
+
+// The interpolator's outputs for input i: out[2i] is the sum and out[2i + 1] the input 64 samples
+// earlier (centre tap 1).
+struct InterleaveWithDelayed {
+    const double* delayed[2];
+    double* out[2];
+
+    InterleaveWithDelayed channel(int c) const noexcept { return {{delayed[c]}, {out[c]}}; }
+
+    template <class Vector>
+    [[gnu::always_inline]] void put(int c, int i, const Vector& sums) const noexcept
+    {
+        constexpr int width = sizeof(Vector) / sizeof(double);
+        Vector odd;
+        loadVector(odd, delayed[c] + i);
+        if constexpr (width == 4) {
+            const Vector low = __builtin_shufflevector(sums, odd, 0, 4, 1, 5);
+            const Vector high = __builtin_shufflevector(sums, odd, 2, 6, 3, 7);
+            storeVector(out[c] + 2 * i, low);
+            storeVector(out[c] + 2 * i + 4, high);
+        } else {
+            static_assert(width == 2);
+            const Vector low = __builtin_shufflevector(sums, odd, 0, 2);
+            const Vector high = __builtin_shufflevector(sums, odd, 1, 3);
+            storeVector(out[c] + 2 * i, low);
+            storeVector(out[c] + 2 * i + 2, high);
+        }
+    }
+
+    void put(int c, int i, double sum) const noexcept
+    {
+        out[c][2 * i] = sum;
+        out[c][2 * i + 1] = delayed[c][i];
+    }
+};
+
+// The decimator's output for pair i: d(0) times its centre sample plus the sum.
+struct AddCentre {
+    const double* centre[2];
+    double* out[2];
+
+    AddCentre channel(int c) const noexcept { return {{centre[c]}, {out[c]}}; }
+
+    template <class Vector>
+    [[gnu::always_inline]] void put(int c, int i, const Vector& sums) const noexcept
+    {
+        Vector centres;
+        loadVector(centres, centre[c] + i);
+        const Vector outputs = halfbandDecimatorCentreTap * centres + sums;
+        storeVector(out[c] + i, outputs);
+    }
+
+    void put(int c, int i, double sum) const noexcept { out[c][i] = halfbandDecimatorCentreTap * centre[c][i] + sum; }
 };
 
 // The taps in the order the sums meet them, each already copied across four lanes, so that the
@@ -78,19 +133,16 @@ constexpr SpreadTaps decimatorTaps = spreadTaps(halfbandDecimatorOddTaps);
 // in the plain order above, so every vector width and grouping gives the same result bit for bit.
 // The tap loop is unrolled so that the pointer steps are shared by several taps.
 // Returns where it stopped (fewer outputs than one group holds are left).
-template <int channels, int vectors, class Vector>
-[[gnu::always_inline]] inline int addHalfbandSums(const HalfbandSums& job, const SpreadTaps& taps, int i,
-                                                  int count) noexcept
+template <int channels, int vectors, class Vector, class Finish>
+[[gnu::always_inline]] inline int addHalfbandSums(const HalfbandSums& job, const Finish& finish,
+                                                  const SpreadTaps& taps, int i, int count) noexcept
 {
     constexpr int width = sizeof(Vector) / sizeof(double);
     // Taps per step of the pointers.
     constexpr int tapStep = 8;
     static_assert(halfbandOddTapCount % tapStep == 0);
-    // Held apart from the job so the compiler need not reload them after each store.
-    double* outputs[channels];
-    for (int c = 0; c < channels; ++c) {
-        outputs[c] = job.sums[c];
-    }
+    // Held apart so the compiler need not reload them after each store.
+    const Finish outputs = finish;
     for (; i + vectors * width <= count; i += vectors * width) {
         Vector sums[channels][vectors] = {};
         const double* newer[channels];
@@ -124,16 +176,16 @@ template <int channels, int vectors, class Vector>
         for (int c = 0; c < channels; ++c) {
 #pragma GCC unroll 4
             for (int v = 0; v < vectors; ++v) {
-                storeVector(outputs[c] + i + v * width, sums[c][v]);
+                outputs.put(c, i + v * width, sums[c][v]);
             }
         }
     }
     return i;
 }
 
-template <int channels>
-[[gnu::always_inline]] inline void addScalarHalfbandSums(const HalfbandSums& job, const SpreadTaps& taps, int i,
-                                                         int count) noexcept
+template <int channels, class Finish>
+[[gnu::always_inline]] inline void addScalarHalfbandSums(const HalfbandSums& job, const Finish& finish,
+                                                         const SpreadTaps& taps, int i, int count) noexcept
 {
     for (int c = 0; c < channels; ++c) {
         const double* history = job.history[c];
@@ -142,21 +194,22 @@ template <int channels>
             for (int k = 0; k < halfbandOddTapCount; ++k) {
                 sum += taps.lanes[k][0] * (history[newestOffset + n - k] + history[n + k]);
             }
-            job.sums[c][n] = sum;
+            finish.put(c, n, sum);
         }
     }
 }
 
 // With two-operand SSE2 instructions and 16 registers, sixteen lanes of sums per tap are the most
 // that stay in registers, so two channels go one after the other.
-template <int channels>
-void halfbandSumsSse2(const HalfbandSums& job, const SpreadTaps& taps, int count) noexcept
+template <int channels, class Finish>
+void halfbandSumsSse2(const HalfbandSums& job, const Finish& finish, const SpreadTaps& taps, int count) noexcept
 {
     for (int c = 0; c < channels; ++c) {
-        const HalfbandSums channel{{job.history[c]}, {job.sums[c]}};
-        int i = addHalfbandSums<1, 4, Pair>(channel, taps, 0, count);
-        i = addHalfbandSums<1, 1, Pair>(channel, taps, i, count);
-        addScalarHalfbandSums<1>(channel, taps, i, count);
+        const HalfbandSums channel{{job.history[c]}};
+        const Finish channelFinish = finish.channel(c);
+        int i = addHalfbandSums<1, 4, Pair>(channel, channelFinish, taps, 0, count);
+        i = addHalfbandSums<1, 1, Pair>(channel, channelFinish, taps, i, count);
+        addScalarHalfbandSums<1>(channel, channelFinish, taps, i, count);
     }
 }
 
@@ -165,26 +218,26 @@ void halfbandSumsSse2(const HalfbandSums& job, const SpreadTaps& taps, int count
 // interpolator amplify a fused sum's different rounding in the oversampled path to several times
 // 1e-12 of full scale at the output, and in the decimator fusing measured no faster. Only called
 // once the processor has been found to have AVX2.
-template <int channels>
-__attribute__((target("avx2"))) void halfbandSumsAvx2(const HalfbandSums& job, const SpreadTaps& taps,
-                                                      int count) noexcept
+template <int channels, class Finish>
+__attribute__((target("avx2"))) void halfbandSumsAvx2(const HalfbandSums& job, const Finish& finish,
+                                                      const SpreadTaps& taps, int count) noexcept
 {
-    int i = addHalfbandSums<channels, 4, Quad>(job, taps, 0, count);
-    i = addHalfbandSums<channels, 1, Quad>(job, taps, i, count);
-    i = addHalfbandSums<channels, 1, Pair>(job, taps, i, count);
-    addScalarHalfbandSums<channels>(job, taps, i, count);
+    int i = addHalfbandSums<channels, 4, Quad>(job, finish, taps, 0, count);
+    i = addHalfbandSums<channels, 1, Quad>(job, finish, taps, i, count);
+    i = addHalfbandSums<channels, 1, Pair>(job, finish, taps, i, count);
+    addScalarHalfbandSums<channels>(job, finish, taps, i, count);
 }
 
 // The instruction set was chosen when the library loaded; reading it is a plain load.
 bool wideLanes() noexcept { return activeInstructionSet() == InstructionSet::avx2Fma; }
 
-template <int channels>
-void formHalfbandSums(const HalfbandSums& job, const SpreadTaps& taps, int count) noexcept
+template <int channels, class Finish>
+void formHalfbandSums(const HalfbandSums& job, const Finish& finish, const SpreadTaps& taps, int count) noexcept
 {
     if (wideLanes()) {
-        halfbandSumsAvx2<channels>(job, taps, count);
+        halfbandSumsAvx2<channels>(job, finish, taps, count);
     } else {
-        halfbandSumsSse2<channels>(job, taps, count);
+        halfbandSumsSse2<channels>(job, finish, taps, count);
     }
 }
 
@@ -359,7 +412,6 @@ void Oversampler2x::reset() noexcept
     decimatorHistory.fill(0.0);
     decimatorTapSamples.fill(0.0);
     decimatorCentreSamples.fill(0.0);
-    halfbandSums.fill(0.0);
     interpolatorEnd = interpolatorReach;
     decimatorEnd = decimatorReach;
     decimatorHalvesEnd = halfReach;
@@ -413,37 +465,20 @@ void Oversampler2x::joinDecimatorHistory() noexcept
 template <int channels>
 void Oversampler2x::upsampleChannels(Oversampler2x* const* stages, double* const* buffers, int count) noexcept
 {
-    const double* inputs[channels];
     HalfbandSums job{};
+    InterleaveWithDelayed finish{};
     for (int c = 0; c < channels; ++c) {
-        inputs[c] = stages[c]->appendInterpolatorInputs(buffers[c], count);
-        job.history[c] = inputs[c] - interpolatorReach;
-        job.sums[c] = stages[c]->halfbandSums.data();
+        const double* inputs = stages[c]->appendInterpolatorInputs(buffers[c], count);
+        job.history[c] = inputs - interpolatorReach;
+        finish.delayed[c] = inputs - plainDelaySamples;
+        finish.out[c] = buffers[c];
     }
-    formHalfbandSums<channels>(job, interpolatorTaps, count);
-    for (int c = 0; c < channels; ++c) {
-        const double* sums = job.sums[c];
-        const double* delayed = inputs[c] - plainDelaySamples;
-        double* out = buffers[c];
-        int i = 0;
-        for (; i + 2 <= count; i += 2) {
-            Pair even;
-            Pair odd;
-            loadVector(even, sums + i);
-            loadVector(odd, delayed + i);
-            storeVector(out + 2 * i, Pair(_mm_unpacklo_pd(even, odd)));
-            storeVector(out + 2 * i + 2, Pair(_mm_unpackhi_pd(even, odd)));
-        }
-        for (; i < count; ++i) {
-            out[2 * i] = sums[i];
-            out[2 * i + 1] = delayed[i];
-        }
-    }
+    formHalfbandSums<channels>(job, finish, interpolatorTaps, count);
 }
 
 // For the pair v[2i], v[2i + 1]: d(0) * v[2i - 129] plus the odd taps over the even samples
 // v[2i - 256] .. v[2i - 2], which are the halves' entries i - 65 and i - 128 .. i - 1 counted from
-// the call's first pair. Works in chunks so that any even count fits the scratch; a chunk's outputs
+// the call's first pair. Works in chunks so that any even count fits the halves' room; a chunk's outputs
 // only overwrite inputs that are already in the halves.
 template <int channels>
 void Oversampler2x::downsampleChannels(Oversampler2x* const* stages, double* const* buffers,
@@ -451,8 +486,8 @@ void Oversampler2x::downsampleChannels(Oversampler2x* const* stages, double* con
 {
     for (int done = 0; done < count2x; done += 2 * maxDownsamplePairs) {
         const int pairs = std::min(maxDownsamplePairs, (count2x - done) / 2);
-        const double* centres[channels];
         HalfbandSums job{};
+        AddCentre finish{};
         for (int c = 0; c < channels; ++c) {
             Oversampler2x& stage = *stages[c];
             if (!stage.decimatorSplit) {
@@ -460,26 +495,10 @@ void Oversampler2x::downsampleChannels(Oversampler2x* const* stages, double* con
             }
             const int first = stage.appendDecimatorPairs(buffers[c] + done, pairs);
             job.history[c] = stage.decimatorTapSamples.data() + first - halfReach;
-            job.sums[c] = stage.halfbandSums.data();
-            centres[c] = stage.decimatorCentreSamples.data() + first - (decimatorCentreLag + 1) / 2;
+            finish.centre[c] = stage.decimatorCentreSamples.data() + first - (decimatorCentreLag + 1) / 2;
+            finish.out[c] = buffers[c] + done / 2;
         }
-        formHalfbandSums<channels>(job, decimatorTaps, pairs);
-        for (int c = 0; c < channels; ++c) {
-            const double* sums = job.sums[c];
-            const double* centre = centres[c];
-            double* outputs = buffers[c] + done / 2;
-            int i = 0;
-            for (; i + 2 <= pairs; i += 2) {
-                Pair centrePair;
-                Pair sumPair;
-                loadVector(centrePair, centre + i);
-                loadVector(sumPair, sums + i);
-                storeVector(outputs + i, Pair(halfbandDecimatorCentreTap * centrePair + sumPair));
-            }
-            for (; i < pairs; ++i) {
-                outputs[i] = halfbandDecimatorCentreTap * centre[i] + sums[i];
-            }
-        }
+        formHalfbandSums<channels>(job, finish, decimatorTaps, pairs);
     }
 }
 

@@ -102,7 +102,6 @@ private:
     int decimatorHalvesEnd = halfReach;
     // Which form holds the decimator's latest samples: the halves or decimatorHistory.
     bool decimatorSplit = true;
-    std::array<double, maxUpsampleCount> halfbandSums;
 };
 
 }  // namespace qel
