@@ -45,11 +45,8 @@ public:
         offset = -offset;
         const Lanes input = finiteOrZeroLanes(x) + offset;
         const Lanes y = b0 * input + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-        if (!allLanesFinite(y)) [[unlikely]] {
-            Lanes result = y;
-            settleNonFinite(input, result);
-            return result;
-        }
+        if (!allLanesFinite(y)) [[unlikely]]
+            return settled(input, y);
         y2 = y1;
         y1 = y + offset;
         x2 = x1;
@@ -60,18 +57,43 @@ public:
 private:
     using Of = FourLanes<Lanes>;
 
+    // One step's values, handed by address to the out-of-line settling.
+    struct Step {
+        Lanes y;
+        Lanes x1;
+        Lanes x2;
+        Lanes y1;
+        Lanes y2;
+        Lanes input;
+        Lanes offset;
+    };
+
+    // The step with a non-finite result: copied into a Step, settled out of
+    // line and copied back, so no address of the histories is ever taken
+    // and they stay in registers on the usual path.
+    [[gnu::always_inline]] Lanes settled(Lanes input, Lanes y) noexcept
+    {
+        Step step{y, x1, x2, y1, y2, input, offset};
+        settleNonFinite(step);
+        x1 = step.x1;
+        x2 = step.x2;
+        y1 = step.y1;
+        y2 = step.y2;
+        return step.y;
+    }
+
     // A lane whose result overflowed clears its history and answers 0, as processSample does; the
     // other lanes step as usual. Out of line and by reference, so no wide value crosses the call.
-    [[gnu::noinline]] void settleNonFinite(const Lanes& input, Lanes& y) noexcept
+    [[gnu::noinline]] static void settleNonFinite(Step& step) noexcept
     {
         double values[4][7];
         for (int lane = 0; lane < 4; ++lane) {
             double* v = values[lane];
-            v[0] = Of::lane(y, lane);
-            v[1] = Of::lane(x1, lane);
-            v[2] = Of::lane(y1, lane);
-            v[3] = Of::lane(input, lane);
-            v[4] = Of::lane(offset, lane);
+            v[0] = Of::lane(step.y, lane);
+            v[1] = Of::lane(step.x1, lane);
+            v[2] = Of::lane(step.y1, lane);
+            v[3] = Of::lane(step.input, lane);
+            v[4] = Of::lane(step.offset, lane);
             if (std::isfinite(v[0])) {
                 v[5] = v[2];         // y2
                 v[2] = v[0] + v[4];  // y1
@@ -82,11 +104,11 @@ private:
             }
         }
         auto column = [&values](int k) { return Of::of(values[0][k], values[1][k], values[2][k], values[3][k]); };
-        y2 = column(5);
-        y1 = column(2);
-        x2 = column(6);
-        x1 = column(1);
-        y = column(0);
+        step.y2 = column(5);
+        step.y1 = column(2);
+        step.x2 = column(6);
+        step.x1 = column(1);
+        step.y = column(0);
     }
 
     void storeLane(BiquadFilter& section, int lane) const noexcept
