@@ -623,6 +623,7 @@ struct MultiBandLoops {
     // channels as a pair, both split sections of both channels in the four
     // lanes of one register, and the low and high bands from them at once
     // (the mid band stays a pair). Every value as enterStereo computes it.
+    template <bool ReadDelayed>
     [[gnu::always_inline]] static void enterLinkedQuad(KernelContext& context, const StereoChains& chains,
                                                        const KernelCoefficients& c, const RingIndices& start,
                                                        double (&offsets)[kMaxKernelSamples],
@@ -663,14 +664,82 @@ struct MultiBandLoops {
             bandPeaks[0][i] = louderLowHigh[0];
             bandPeaks[1][i] = louder(mid);
             bandPeaks[2][i] = louderLowHigh[2];
-            for (int band = 0; band < kBandCount; ++band)
-                delayed[band][i] = StereoChains::at(chains.bandMain[band], at.peakReadIndex);
+            if constexpr (ReadDelayed)
+                for (int band = 0; band < kBandCount; ++band)
+                    delayed[band][i] = StereoChains::at(chains.bandMain[band], at.peakReadIndex);
             dryLeaving[i] = StereoChains::at(chains.dry, (at.dryIndex + 1) & mask);
             at.step(mask, halfMask);
         }
         at.storeTo(state);
         state.denormalOffset = offset;
         frontEnd.storeTo(states);
+    }
+
+    // Whether a ring read from readIndex on, over count samples, finds the
+    // same entries after all of a pass's writes from writeIndex on as it
+    // would sample by sample: no write lands on an entry before it is read,
+    // unless the read is at the same step.
+    static bool readsAfterWrites(int readIndex, int writeIndex, int ringMask, int count) noexcept
+    {
+        const int ahead = (readIndex - writeIndex) & ringMask;
+        return ahead == 0 || ahead >= count;
+    }
+
+    // The compressed band sums and the second stage's detector input, four
+    // samples at a time per channel, the delayed bands read from the band
+    // rings in spans that do not wrap. Each lane adds the three bands as
+    // the pairwise loop does, in the same order.
+    [[gnu::always_inline]] static void bandSumsFromRings(const StereoChains& chains, int readIndex, int halfMask,
+                                                         int count, const double (&bandGains)[kMaxKernelSamples][4],
+                                                         StereoSample (&sums)[kMaxKernelSamples],
+                                                         double (&sumPeaks)[kMaxKernelSamples]) noexcept
+    {
+        const WideLanes detectorScale{kDetectorScale, kDetectorScale, kDetectorScale, kDetectorScale};
+        int i = 0;
+        while (i < count) {
+            const int at = (readIndex + i) & halfMask;
+            const int end = i + std::min(count - i, halfMask + 1 - at);
+            // Ring entry of sample j: at + (j - i).
+            const int shift = at - i;
+            for (; i + 4 <= end; i += 4) {
+                const WideLanes rows[4] = {loadLanes(bandGains[i]), loadLanes(bandGains[i + 1]),
+                                           loadLanes(bandGains[i + 2]), loadLanes(bandGains[i + 3])};
+                const WideLanes lowMid01 = __builtin_shufflevector(rows[0], rows[1], 0, 4, 1, 5);
+                const WideLanes lowMid23 = __builtin_shufflevector(rows[2], rows[3], 0, 4, 1, 5);
+                const WideLanes high01 = __builtin_shufflevector(rows[0], rows[1], 2, 6, 3, 7);
+                const WideLanes high23 = __builtin_shufflevector(rows[2], rows[3], 2, 6, 3, 7);
+                const WideLanes gains[kBandCount] = {__builtin_shufflevector(lowMid01, lowMid23, 0, 1, 4, 5),
+                                                     __builtin_shufflevector(lowMid01, lowMid23, 2, 3, 6, 7),
+                                                     __builtin_shufflevector(high01, high23, 0, 1, 4, 5)};
+                WideLanes sum[2] = {WideLanes{}, WideLanes{}};
+                for (int band = 0; band < kBandCount; ++band)
+                    for (int channel = 0; channel < 2; ++channel)
+                        sum[channel] += loadLanes(chains.bandMain[band][channel] + i + shift) * gains[band];
+                const WideLanes first = __builtin_shufflevector(sum[0], sum[1], 0, 4, 1, 5);
+                const WideLanes second = __builtin_shufflevector(sum[0], sum[1], 2, 6, 3, 7);
+                __builtin_memcpy(&sums[i], &first, sizeof first);
+                __builtin_memcpy(&sums[i + 2], &second, sizeof second);
+                // louder(): the right magnitude where it is larger, else the left.
+                const WideLanes left = quadMagnitudes(detectorScale * sum[0]);
+                const WideLanes right = quadMagnitudes(detectorScale * sum[1]);
+                const WideLanes peaks = left < right ? right : left;
+                __builtin_memcpy(&sumPeaks[i], &peaks, sizeof peaks);
+            }
+            for (; i < end; ++i) {
+                StereoSample sum = stereoSample(0.0, 0.0);
+                for (int band = 0; band < kBandCount; ++band)
+                    sum += StereoChains::at(chains.bandMain[band], i + shift) * bandGains[i][band];
+                sums[i] = sum;
+                sumPeaks[i] = louder(kDetectorScale * sum);
+            }
+        }
+    }
+
+    [[gnu::always_inline]] static WideLanes loadLanes(const double* values) noexcept
+    {
+        WideLanes lanes;
+        __builtin_memcpy(&lanes, values, sizeof lanes);
+        return lanes;
     }
 
     // std::abs of each lane: the sign bits cleared.
@@ -710,8 +779,15 @@ struct MultiBandLoops {
         double bandPeaks[kBandCount][kMaxKernelSamples];
         StereoSample delayed[kBandCount][kMaxKernelSamples];
         StereoSample dryLeaving[kMaxKernelSamples];
+        // With AVX2 the band sums read the look-ahead-delayed bands straight
+        // from the band rings after this pass, when none of its writes lands
+        // on an entry read before it (readsAfterWrites).
+        const bool sumsFromRings = Wide && readsAfterWrites(start.peakReadIndex, start.peakWriteIndex, halfMask, count);
         if constexpr (Wide) {
-            enterLinkedQuad(context, chains, c, start, offsets, bandPeaks, delayed, dryLeaving);
+            if (sumsFromRings)
+                enterLinkedQuad<false>(context, chains, c, start, offsets, bandPeaks, delayed, dryLeaving);
+            else
+                enterLinkedQuad<true>(context, chains, c, start, offsets, bandPeaks, delayed, dryLeaving);
         } else {
             RingIndices at = start;
             double offset = offsetBefore;
@@ -756,12 +832,17 @@ struct MultiBandLoops {
         // The compressed band sums, and the second stage's detector input.
         StereoSample sums[kMaxKernelSamples];
         double sumPeaks[kMaxKernelSamples];
-        for (int i = 0; i < count; ++i) {
-            StereoSample sum = stereoSample(0.0, 0.0);
-            for (int band = 0; band < kBandCount; ++band)
-                sum += delayed[band][i] * bandGains[i][band];
-            sums[i] = sum;
-            sumPeaks[i] = louder(kDetectorScale * sum);
+        if (sumsFromRings) {
+            if constexpr (Wide)
+                bandSumsFromRings(chains, start.peakReadIndex, halfMask, count, bandGains, sums, sumPeaks);
+        } else {
+            for (int i = 0; i < count; ++i) {
+                StereoSample sum = stereoSample(0.0, 0.0);
+                for (int band = 0; band < kBandCount; ++band)
+                    sum += delayed[band][i] * bandGains[i][band];
+                sums[i] = sum;
+                sumPeaks[i] = louder(kDetectorScale * sum);
+            }
         }
         double sumWindowPeaks[kMaxKernelSamples];
         slideLookAheadWindow(context, chains.sumPeak[0], kBandCount, start.peakWriteIndex,
