@@ -384,6 +384,31 @@ TEST(Oversampler2xTest, SwitchingBetweenOversamplingAndPlainDelayNeedsNoReset)
     }
 }
 
+// The decimator keeps the written stream in one form per call kind; each switch converts it. Runs
+// that fill the histories' room before a switch, odd plain-delay counts that shift the pairs by one
+// sample, and switches on the first call all continue the one stream.
+TEST(Oversampler2xTest, DecimatorStreamSurvivesSwitchesAfterItsHistoriesWrap)
+{
+    struct Step {
+        Call call;
+        int length;  // samples written
+    };
+    const Step steps[] = {
+        {Call::delayOutput, 5},    {Call::downsample, 1024},  {Call::downsample, 1024}, {Call::downsample, 2},
+        {Call::delayOutput, 2047}, {Call::delayOutput, 1},    {Call::downsample, 6},    {Call::delayOutput, 3},
+        {Call::downsample, 2048},  {Call::delayOutput, 4099}, {Call::downsample, 128},  {Call::delayOutput, 64},
+    };
+    std::mt19937 random(29);
+    Oversampler2x oversampler;
+    ReferenceOversampler reference;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(step.call) << " length " << step.length);
+        const std::vector<double> block = noise(random, step.length);
+        ASSERT_NO_FATAL_FAILURE(
+            expectNear(run(oversampler, step.call, block), runReference(reference, step.call, block), 1e-14));
+    }
+}
+
 TEST(Oversampler2xTest, ResetReturnsToSilence)
 {
     std::mt19937 random(5);
