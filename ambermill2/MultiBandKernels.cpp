@@ -735,6 +735,99 @@ struct MultiBandLoops {
         }
     }
 
+    // The end of the samples from `from` on (at most `count`) over which the
+    // ring position (index + sample) & ringMask does not wrap.
+    static int unwrappedEnd(int from, int count, int index, int ringMask) noexcept
+    {
+        return from + std::min(count - from, ringMask + 1 - ((index + from) & ringMask));
+    }
+
+    // The linked kernel's last passes with AVX2, once the second stage's
+    // gains are known: the sums into their look-ahead rings; then per sample
+    // the delayed sum limited (" BrickWall ") and clamped, into the wet ring,
+    // the wet sample mixed with the dry one leaving, the outputs and the
+    // meter feed. Four samples per channel at a time in spans where no ring
+    // wraps, the rest sample by sample, each value as the pairwise loop
+    // computes it.
+    template <bool BrickWall>
+    [[gnu::always_inline]] static void leaveLinkedInSpans(KernelContext& context, const StereoChains& chains,
+                                                          const KernelCoefficients& c, const RingIndices& start,
+                                                          const StereoSample (&sums)[kMaxKernelSamples],
+                                                          const double (&limiterGains)[kMaxKernelSamples],
+                                                          const StereoSample (&dryLeaving)[kMaxKernelSamples],
+                                                          const double (&meterGains)[kMaxKernelSamples]) noexcept
+    {
+        const int mask = context.ringMask;
+        const int halfMask = context.halfRingMask;
+        const int count = context.count;
+        MeterFeed& feed = context.meterFeed;
+        for (int i = 0; i < count;) {
+            const int end = unwrappedEnd(i, count, start.peakWriteIndex, halfMask);
+            const int shift = ((start.peakWriteIndex + i) & halfMask) - i;
+            for (; i + 4 <= end; i += 4) {
+                const WideLanes first = loadLanes(&sums[i][0]);
+                const WideLanes second = loadLanes(&sums[i + 2][0]);
+                storeLanes(chains.sumMain[0] + i + shift, __builtin_shufflevector(first, second, 0, 2, 4, 6));
+                storeLanes(chains.sumMain[1] + i + shift, __builtin_shufflevector(first, second, 1, 3, 5, 7));
+            }
+            for (; i < end; ++i)
+                StereoChains::store(chains.sumMain, i + shift, sums[i]);
+        }
+
+        const auto splat = [](double value) { return WideLanes{value, value, value, value}; };
+        const WideLanes one = splat(1.0);
+        const WideLanes minusOne = splat(-1.0);
+        const WideLanes ceilingOutGain = splat(c.ceilingOutGain);
+        const WideLanes mix = splat(c.mix);
+        const WideLanes outputGain = splat(c.outputGain);
+        for (int i = 0; i < count;) {
+            const int end = std::min({unwrappedEnd(i, count, start.bandReadIndex, halfMask),
+                                      unwrappedEnd(i, count, start.dryIndex, mask),
+                                      unwrappedEnd(i, count, start.wetReadIndex, mask)});
+            const int bandRead = ((start.bandReadIndex + i) & halfMask) - i;
+            const int dryAt = ((start.dryIndex + i) & mask) - i;
+            const int wetRead = ((start.wetReadIndex + i) & mask) - i;
+            for (; i + 4 <= end; i += 4) {
+                const WideLanes dryFirst = loadLanes(&dryLeaving[i][0]);
+                const WideLanes drySecond = loadLanes(&dryLeaving[i + 2][0]);
+                const WideLanes dry[2] = {__builtin_shufflevector(dryFirst, drySecond, 0, 2, 4, 6),
+                                          __builtin_shufflevector(dryFirst, drySecond, 1, 3, 5, 7)};
+                for (int channel = 0; channel < 2; ++channel) {
+                    WideLanes z = loadLanes(chains.sumMain[channel] + i + bandRead);
+                    if constexpr (BrickWall) {
+                        z *= loadLanes(&limiterGains[i]);
+                        // std::clamp(z, -1, 1): the larger of z and -1, then the smaller of that and 1.
+                        z = z < minusOne ? minusOne : z;
+                        z = one < z ? one : z;
+                    }
+                    storeLanes(chains.wet[channel] + i + dryAt, z * ceilingOutGain);
+                    const WideLanes wet = loadLanes(chains.wet[channel] + i + wetRead);
+                    const WideLanes out = outputGain * (dry[channel] + mix * (wet - dry[channel]));
+                    storeLanes(context.output[channel] + i, out);
+                    storeLanes(feed.gain[static_cast<std::size_t>(channel)].data() + i, loadLanes(&meterGains[i]));
+                }
+            }
+            for (; i < end; ++i) {
+                StereoSample z = StereoChains::at(chains.sumMain, i + bandRead);
+                if constexpr (BrickWall) {
+                    z *= limiterGains[i];
+                    z[0] = std::clamp(z[0], -1.0, 1.0);
+                    z[1] = std::clamp(z[1], -1.0, 1.0);
+                }
+                const StereoSample out = leaveStereo(chains, c, z, dryLeaving[i], i + dryAt, i + wetRead);
+                for (int channel = 0; channel < 2; ++channel) {
+                    context.output[channel][i] = out[channel];
+                    feed.gain[static_cast<std::size_t>(channel)][static_cast<std::size_t>(i)] = meterGains[i];
+                }
+            }
+        }
+    }
+
+    [[gnu::always_inline]] static void storeLanes(double* values, WideLanes lanes) noexcept
+    {
+        __builtin_memcpy(values, &lanes, sizeof lanes);
+    }
+
     [[gnu::always_inline]] static WideLanes loadLanes(const double* values) noexcept
     {
         WideLanes lanes;
@@ -847,6 +940,28 @@ struct MultiBandLoops {
         double sumWindowPeaks[kMaxKernelSamples];
         slideLookAheadWindow(context, chains.sumPeak[0], kBandCount, start.peakWriteIndex,
                              start.bandReadIndex, sumPeaks, offsets, sumWindowPeaks);
+
+        // With AVX2 the second stage's gains come first, alone in their
+        // loop, and the sum and wet rings and the outputs follow four samples
+        // at a time, when those rings' reads find what they would sample by
+        // sample.
+        if constexpr (Wide) {
+            if (sumsFromRings && readsAfterWrites(start.bandReadIndex, start.peakWriteIndex, halfMask, count) &&
+                readsAfterWrites(start.wetReadIndex, start.dryIndex, mask, count)) {
+                double limiterGains[kMaxKernelSamples];
+                if constexpr (BrickWall) {
+                    Detector sumDetector = sumDetectorOf(context, 0);
+                    for (int i = 0; i < count; ++i) {
+                        const double gl = limiterGain<AutoRelease>(sumDetector, sumWindowPeaks[i], c);
+                        limiterGains[i] = gl;
+                        meterGains[i] = gl * meterGains[i];
+                    }
+                    sumDetector.storeTo(context);
+                }
+                leaveLinkedInSpans<BrickWall>(context, chains, c, start, sums, limiterGains, dryLeaving, meterGains);
+                return;
+            }
+        }
 
         // The sums through their look-ahead ring and the second stage.
         StereoSample limited[kMaxKernelSamples];
