@@ -290,8 +290,8 @@ template <class Vector>
     }
 }
 
-// Splits count written pairs, non-finite samples as silence, into their first samples at `firsts`
-// and their second samples at `seconds`.
+// Splits written pairs j .. pairs - 1, non-finite samples as silence, into their first samples at
+// `firsts` and their second samples at `seconds`.
 [[gnu::always_inline]] inline void splitFinitePairs(double* firsts, double* seconds, const double* samples, int j,
                                                     int pairs) noexcept
 {
