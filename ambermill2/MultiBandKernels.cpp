@@ -619,17 +619,29 @@ struct MultiBandLoops {
         bandDetectors.storeTo(context);
     }
 
+    // What the linked kernel's first pass leaves for the passes after it:
+    // with InSpans, the DC-blocked pairs and the bands, which those passes
+    // write to the dry and band rings four samples at a time; otherwise the
+    // look-ahead-delayed band pairs and the dry pairs leaving, read from
+    // the rings it writes sample by sample.
+    struct FirstPassSamples {
+        StereoSample blocked[kMaxKernelSamples];
+        SplitQuad lowHigh[kMaxKernelSamples];  // low left, right; high left, right
+        StereoSample mid[kMaxKernelSamples];
+        StereoSample delayed[kBandCount][kMaxKernelSamples];
+        StereoSample dryLeaving[kMaxKernelSamples];
+    };
+
     // The linked kernel's first pass with AVX2: the DC block of both
     // channels as a pair, both split sections of both channels in the four
     // lanes of one register, and the low and high bands from them at once
     // (the mid band stays a pair). Every value as enterStereo computes it.
-    template <bool ReadDelayed>
+    template <bool InSpans>
     [[gnu::always_inline]] static void enterLinkedQuad(KernelContext& context, const StereoChains& chains,
                                                        const KernelCoefficients& c, const RingIndices& start,
                                                        double (&offsets)[kMaxKernelSamples],
                                                        double (&bandPeaks)[kBandCount][kMaxKernelSamples],
-                                                       StereoSample (&delayed)[kBandCount][kMaxKernelSamples],
-                                                       StereoSample (&dryLeaving)[kMaxKernelSamples]) noexcept
+                                                       FirstPassSamples& samples) noexcept
     {
         KernelState& state = context.state;
         MeterFeed& feed = context.meterFeed;
@@ -647,16 +659,20 @@ struct MultiBandLoops {
             storeStereo(feed.pre[0].data(), feed.pre[1].data(), i, in);
             const StereoSample y = frontEnd.split(in, offset);
             const SplitQuad& split = frontEnd.splitOutputs();
-            StereoChains::store(chains.dry, at.dryIndex, y);
             // Low band left, right, then high band left, right.
             const SplitQuad lowHigh = (__builtin_shufflevector(y, y, 0, 1, 0, 1) - split) * adjustGains;
-            const StereoSample low = __builtin_shufflevector(lowHigh, lowHigh, 0, 1);
-            const StereoSample high = __builtin_shufflevector(lowHigh, lowHigh, 2, 3);
             const StereoSample mid =
                 __builtin_shufflevector(split, split, 0, 1) + __builtin_shufflevector(split, split, 2, 3) - y;
-            StereoChains::store(chains.bandMain[0], at.peakWriteIndex, low);
-            StereoChains::store(chains.bandMain[1], at.peakWriteIndex, mid);
-            StereoChains::store(chains.bandMain[2], at.peakWriteIndex, high);
+            if constexpr (InSpans) {
+                samples.blocked[i] = y;
+                samples.lowHigh[i] = lowHigh;
+                samples.mid[i] = mid;
+            } else {
+                StereoChains::store(chains.dry, at.dryIndex, y);
+                StereoChains::store(chains.bandMain[0], at.peakWriteIndex, __builtin_shufflevector(lowHigh, lowHigh, 0, 1));
+                StereoChains::store(chains.bandMain[1], at.peakWriteIndex, mid);
+                StereoChains::store(chains.bandMain[2], at.peakWriteIndex, __builtin_shufflevector(lowHigh, lowHigh, 2, 3));
+            }
             // louder() of the low and the high band in lanes 0 and 2.
             const SplitQuad magnitudes = quadMagnitudes(lowHigh);
             const SplitQuad swapped = __builtin_shufflevector(magnitudes, magnitudes, 1, 0, 3, 2);
@@ -664,12 +680,15 @@ struct MultiBandLoops {
             bandPeaks[0][i] = louderLowHigh[0];
             bandPeaks[1][i] = louder(mid);
             bandPeaks[2][i] = louderLowHigh[2];
-            if constexpr (ReadDelayed)
+            if constexpr (!InSpans) {
                 for (int band = 0; band < kBandCount; ++band)
-                    delayed[band][i] = StereoChains::at(chains.bandMain[band], at.peakReadIndex);
-            dryLeaving[i] = StereoChains::at(chains.dry, (at.dryIndex + 1) & mask);
-            at.step(mask, halfMask);
+                    samples.delayed[band][i] = StereoChains::at(chains.bandMain[band], at.peakReadIndex);
+                samples.dryLeaving[i] = StereoChains::at(chains.dry, (at.dryIndex + 1) & mask);
+                at.step(mask, halfMask);
+            }
         }
+        if constexpr (InSpans)
+            at.advance(context.count, mask, halfMask);
         at.storeTo(state);
         state.denormalOffset = offset;
         frontEnd.storeTo(states);
@@ -683,6 +702,40 @@ struct MultiBandLoops {
     {
         const int ahead = (readIndex - writeIndex) & ringMask;
         return ahead == 0 || ahead >= count;
+    }
+
+    // The first pass's bands into the band rings from writeIndex on, four
+    // samples per ring at a time in spans that do not wrap.
+    [[gnu::always_inline]] static void writeBandRings(const StereoChains& chains, int writeIndex, int halfMask,
+                                                      int count, const FirstPassSamples& samples) noexcept
+    {
+        for (int i = 0; i < count;) {
+            const int end = unwrappedEnd(i, count, writeIndex, halfMask);
+            const int shift = ((writeIndex + i) & halfMask) - i;
+            for (; i + 4 <= end; i += 4) {
+                const WideLanes* q = samples.lowHigh + i;
+                // Left of samples 0, 1 and their high band; then the right ones.
+                const WideLanes left01 = __builtin_shufflevector(q[0], q[1], 0, 4, 2, 6);
+                const WideLanes right01 = __builtin_shufflevector(q[0], q[1], 1, 5, 3, 7);
+                const WideLanes left23 = __builtin_shufflevector(q[2], q[3], 0, 4, 2, 6);
+                const WideLanes right23 = __builtin_shufflevector(q[2], q[3], 1, 5, 3, 7);
+                const int at = i + shift;
+                storeLanes(chains.bandMain[0][0] + at, __builtin_shufflevector(left01, left23, 0, 1, 4, 5));
+                storeLanes(chains.bandMain[0][1] + at, __builtin_shufflevector(right01, right23, 0, 1, 4, 5));
+                storeLanes(chains.bandMain[2][0] + at, __builtin_shufflevector(left01, left23, 2, 3, 6, 7));
+                storeLanes(chains.bandMain[2][1] + at, __builtin_shufflevector(right01, right23, 2, 3, 6, 7));
+                const WideLanes mid01 = loadLanes(&samples.mid[i][0]);
+                const WideLanes mid23 = loadLanes(&samples.mid[i + 2][0]);
+                storeLanes(chains.bandMain[1][0] + at, __builtin_shufflevector(mid01, mid23, 0, 2, 4, 6));
+                storeLanes(chains.bandMain[1][1] + at, __builtin_shufflevector(mid01, mid23, 1, 3, 5, 7));
+            }
+            for (; i < end; ++i) {
+                const SplitQuad& lowHigh = samples.lowHigh[i];
+                StereoChains::store(chains.bandMain[0], i + shift, __builtin_shufflevector(lowHigh, lowHigh, 0, 1));
+                StereoChains::store(chains.bandMain[1], i + shift, samples.mid[i]);
+                StereoChains::store(chains.bandMain[2], i + shift, __builtin_shufflevector(lowHigh, lowHigh, 2, 3));
+            }
+        }
     }
 
     // The compressed band sums and the second stage's detector input, four
@@ -754,7 +807,7 @@ struct MultiBandLoops {
                                                           const KernelCoefficients& c, const RingIndices& start,
                                                           const StereoSample (&sums)[kMaxKernelSamples],
                                                           const double (&limiterGains)[kMaxKernelSamples],
-                                                          const StereoSample (&dryLeaving)[kMaxKernelSamples],
+                                                          const StereoSample (&blocked)[kMaxKernelSamples],
                                                           const double (&meterGains)[kMaxKernelSamples]) noexcept
     {
         const int mask = context.ringMask;
@@ -783,15 +836,23 @@ struct MultiBandLoops {
         for (int i = 0; i < count;) {
             const int end = std::min({unwrappedEnd(i, count, start.bandReadIndex, halfMask),
                                       unwrappedEnd(i, count, start.dryIndex, mask),
+                                      unwrappedEnd(i, count, start.dryIndex + 1, mask),
                                       unwrappedEnd(i, count, start.wetReadIndex, mask)});
             const int bandRead = ((start.bandReadIndex + i) & halfMask) - i;
             const int dryAt = ((start.dryIndex + i) & mask) - i;
+            const int dryLeaving = ((start.dryIndex + 1 + i) & mask) - i;
             const int wetRead = ((start.wetReadIndex + i) & mask) - i;
             for (; i + 4 <= end; i += 4) {
-                const WideLanes dryFirst = loadLanes(&dryLeaving[i][0]);
-                const WideLanes drySecond = loadLanes(&dryLeaving[i + 2][0]);
-                const WideLanes dry[2] = {__builtin_shufflevector(dryFirst, drySecond, 0, 2, 4, 6),
-                                          __builtin_shufflevector(dryFirst, drySecond, 1, 3, 5, 7)};
+                // The dry samples leaving are read before the new ones take
+                // their places, as sample by sample.
+                const WideLanes blockedFirst = loadLanes(&blocked[i][0]);
+                const WideLanes blockedSecond = loadLanes(&blocked[i + 2][0]);
+                const WideLanes newDry[2] = {__builtin_shufflevector(blockedFirst, blockedSecond, 0, 2, 4, 6),
+                                             __builtin_shufflevector(blockedFirst, blockedSecond, 1, 3, 5, 7)};
+                const WideLanes dry[2] = {loadLanes(chains.dry[0] + i + dryLeaving),
+                                          loadLanes(chains.dry[1] + i + dryLeaving)};
+                for (int channel = 0; channel < 2; ++channel)
+                    storeLanes(chains.dry[channel] + i + dryAt, newDry[channel]);
                 for (int channel = 0; channel < 2; ++channel) {
                     WideLanes z = loadLanes(chains.sumMain[channel] + i + bandRead);
                     if constexpr (BrickWall) {
@@ -808,13 +869,15 @@ struct MultiBandLoops {
                 }
             }
             for (; i < end; ++i) {
+                const StereoSample dry = StereoChains::at(chains.dry, i + dryLeaving);
+                StereoChains::store(chains.dry, i + dryAt, blocked[i]);
                 StereoSample z = StereoChains::at(chains.sumMain, i + bandRead);
                 if constexpr (BrickWall) {
                     z *= limiterGains[i];
                     z[0] = std::clamp(z[0], -1.0, 1.0);
                     z[1] = std::clamp(z[1], -1.0, 1.0);
                 }
-                const StereoSample out = leaveStereo(chains, c, z, dryLeaving[i], i + dryAt, i + wetRead);
+                const StereoSample out = leaveStereo(chains, c, z, dry, i + dryAt, i + wetRead);
                 for (int channel = 0; channel < 2; ++channel) {
                     context.output[channel][i] = out[channel];
                     feed.gain[static_cast<std::size_t>(channel)][static_cast<std::size_t>(i)] = meterGains[i];
@@ -870,17 +933,25 @@ struct MultiBandLoops {
         // pair leaving.
         double offsets[kMaxKernelSamples];
         double bandPeaks[kBandCount][kMaxKernelSamples];
-        StereoSample delayed[kBandCount][kMaxKernelSamples];
-        StereoSample dryLeaving[kMaxKernelSamples];
-        // With AVX2 the band sums read the look-ahead-delayed bands straight
-        // from the band rings after this pass, when none of its writes lands
-        // on an entry read before it (readsAfterWrites).
-        const bool sumsFromRings = Wide && readsAfterWrites(start.peakReadIndex, start.peakWriteIndex, halfMask, count);
+        FirstPassSamples samples;
+        StereoSample (&delayed)[kBandCount][kMaxKernelSamples] = samples.delayed;
+        StereoSample (&dryLeaving)[kMaxKernelSamples] = samples.dryLeaving;
+        // With AVX2 the passes write the rings and read them in spans, four
+        // samples at a time, when every ring read finds what it would sample
+        // by sample: the delayed bands after the band rings' writes, the
+        // delayed sums after the sum rings', the wet samples after the wet
+        // rings' (readsAfterWrites; the dry samples leaving are read before
+        // the dry rings' writes, which is always so).
+        const bool inSpans = Wide && readsAfterWrites(start.peakReadIndex, start.peakWriteIndex, halfMask, count) &&
+                             readsAfterWrites(start.bandReadIndex, start.peakWriteIndex, halfMask, count) &&
+                             readsAfterWrites(start.wetReadIndex, start.dryIndex, mask, count);
         if constexpr (Wide) {
-            if (sumsFromRings)
-                enterLinkedQuad<false>(context, chains, c, start, offsets, bandPeaks, delayed, dryLeaving);
-            else
-                enterLinkedQuad<true>(context, chains, c, start, offsets, bandPeaks, delayed, dryLeaving);
+            if (inSpans) {
+                enterLinkedQuad<true>(context, chains, c, start, offsets, bandPeaks, samples);
+                writeBandRings(chains, start.peakWriteIndex, halfMask, count, samples);
+            } else {
+                enterLinkedQuad<false>(context, chains, c, start, offsets, bandPeaks, samples);
+            }
         } else {
             RingIndices at = start;
             double offset = offsetBefore;
@@ -925,7 +996,7 @@ struct MultiBandLoops {
         // The compressed band sums, and the second stage's detector input.
         StereoSample sums[kMaxKernelSamples];
         double sumPeaks[kMaxKernelSamples];
-        if (sumsFromRings) {
+        if (inSpans) {
             if constexpr (Wide)
                 bandSumsFromRings(chains, start.peakReadIndex, halfMask, count, bandGains, sums, sumPeaks);
         } else {
@@ -946,8 +1017,7 @@ struct MultiBandLoops {
         // at a time, when those rings' reads find what they would sample by
         // sample.
         if constexpr (Wide) {
-            if (sumsFromRings && readsAfterWrites(start.bandReadIndex, start.peakWriteIndex, halfMask, count) &&
-                readsAfterWrites(start.wetReadIndex, start.dryIndex, mask, count)) {
+            if (inSpans) {
                 double limiterGains[kMaxKernelSamples];
                 if constexpr (BrickWall) {
                     Detector sumDetector = sumDetectorOf(context, 0);
@@ -958,7 +1028,8 @@ struct MultiBandLoops {
                     }
                     sumDetector.storeTo(context);
                 }
-                leaveLinkedInSpans<BrickWall>(context, chains, c, start, sums, limiterGains, dryLeaving, meterGains);
+                leaveLinkedInSpans<BrickWall>(context, chains, c, start, sums, limiterGains, samples.blocked,
+                                              meterGains);
                 return;
             }
         }

@@ -33,6 +33,16 @@ struct RingIndices {
         bandReadIndex = (bandReadIndex + 1) & halfMask;
     }
 
+    // count steps at once.
+    void advance(int count, int mask, int halfMask) noexcept
+    {
+        dryIndex = (dryIndex + count) & mask;
+        wetReadIndex = (wetReadIndex + count) & mask;
+        peakWriteIndex = (peakWriteIndex + count) & halfMask;
+        peakReadIndex = (peakReadIndex + count) & halfMask;
+        bandReadIndex = (bandReadIndex + count) & halfMask;
+    }
+
     void storeTo(KernelState& state) const noexcept
     {
         state.dryIndex = dryIndex;
