@@ -162,13 +162,21 @@ inline double bandGain(Detector& detector, int band, const AutoReleaseShape& sha
 // The second stage's gain from the sum's window peak: 1 until the
 // envelope passes full scale, then 1/envelope.
 template <bool AutoRelease>
-inline double limiterGain(Detector& detector, double sumWindowPeak, const KernelCoefficients& c) noexcept
+inline double limiterEnvelope(Detector& detector, double sumWindowPeak, const KernelCoefficients& c) noexcept
 {
     const double e =
         detectorEnvelopeStep<AutoRelease>(detector.envelope, sumWindowPeak, detector.sections,
                                           c.bandAttackCoef, c.bandReleaseBaseCoef, kSecondStageRelease, 1.0);
     detector.envelope = e;
-    return e >= 1.0 ? 1.0 / e : 1.0;
+    return e;
+}
+
+inline double limiterGainOf(double e) noexcept { return e >= 1.0 ? 1.0 / e : 1.0; }
+
+template <bool AutoRelease>
+inline double limiterGain(Detector& detector, double sumWindowPeak, const KernelCoefficients& c) noexcept
+{
+    return limiterGainOf(limiterEnvelope<AutoRelease>(detector, sumWindowPeak, c));
 }
 
 // The stage's output z into the wet ring at dryIndex; the wet sample at wetReadIndex and the
@@ -572,7 +580,7 @@ struct MultiBandLoops {
     // The band detectors of one chain and their gains, over the call: the
     // three bands side by side in the lanes of one register (AVX2), each
     // band's window, envelope and curve as in a single pass.
-    template <class Lanes, bool AutoRelease, bool RoundKnee>
+    template <class Lanes, bool AutoRelease, bool RoundKnee, bool MeterGains = true>
     [[gnu::always_inline]] static void bandGainsInLanes(KernelContext& context, int channel,
                                                         const AutoReleaseShape (&shapes)[kBandCount],
                                                         const double (&windowPeaks)[kBandCount][kMaxKernelSamples],
@@ -589,7 +597,8 @@ struct MultiBandLoops {
             const Lanes e = bandEnvelopeLanes<AutoRelease>(detectors, peaks, k);
             const Lanes g = bandCurveGainLanes<RoundKnee>(e, k);
             __builtin_memcpy(bandGains[i], &g, sizeof g);
-            meterGains[i] = std::min(std::min(Of::lane(g, 0), Of::lane(g, 1)), Of::lane(g, 2));
+            if constexpr (MeterGains)
+                meterGains[i] = std::min(std::min(Of::lane(g, 0), Of::lane(g, 1)), Of::lane(g, 2));
         }
         detectors.storeTo(context, channel);
     }
@@ -745,7 +754,8 @@ struct MultiBandLoops {
     [[gnu::always_inline]] static void bandSumsFromRings(const StereoChains& chains, int readIndex, int halfMask,
                                                          int count, const double (&bandGains)[kMaxKernelSamples][4],
                                                          StereoSample (&sums)[kMaxKernelSamples],
-                                                         double (&sumPeaks)[kMaxKernelSamples]) noexcept
+                                                         double (&sumPeaks)[kMaxKernelSamples],
+                                                         double (&meterGains)[kMaxKernelSamples]) noexcept
     {
         const WideLanes detectorScale{kDetectorScale, kDetectorScale, kDetectorScale, kDetectorScale};
         int i = 0;
@@ -764,6 +774,9 @@ struct MultiBandLoops {
                 const WideLanes gains[kBandCount] = {__builtin_shufflevector(lowMid01, lowMid23, 0, 1, 4, 5),
                                                      __builtin_shufflevector(lowMid01, lowMid23, 2, 3, 6, 7),
                                                      __builtin_shufflevector(high01, high23, 0, 1, 4, 5)};
+                // The smallest band gain for the meters: std::min(std::min(low, mid), high).
+                const WideLanes lowMid = gains[1] < gains[0] ? gains[1] : gains[0];
+                storeLanes(&meterGains[i], gains[2] < lowMid ? gains[2] : lowMid);
                 WideLanes sum[2] = {WideLanes{}, WideLanes{}};
                 for (int band = 0; band < kBandCount; ++band)
                     for (int channel = 0; channel < 2; ++channel)
@@ -779,6 +792,7 @@ struct MultiBandLoops {
                 __builtin_memcpy(&sumPeaks[i], &peaks, sizeof peaks);
             }
             for (; i < end; ++i) {
+                meterGains[i] = std::min(std::min(bandGains[i][0], bandGains[i][1]), bandGains[i][2]);
                 StereoSample sum = stereoSample(0.0, 0.0);
                 for (int band = 0; band < kBandCount; ++band)
                     sum += StereoChains::at(chains.bandMain[band], i + shift) * bandGains[i][band];
@@ -796,8 +810,9 @@ struct MultiBandLoops {
     }
 
     // The linked kernel's last passes with AVX2, once the second stage's
-    // gains are known: the sums into their look-ahead rings; then per sample
-    // the delayed sum limited (" BrickWall ") and clamped, into the wet ring,
+    // envelopes are known: the sums into their look-ahead rings; then per
+    // sample the second stage's gain, the delayed sum limited by it
+    // (" BrickWall ") and clamped, into the wet ring,
     // the wet sample mixed with the dry one leaving, the outputs and the
     // meter feed. Four samples per channel at a time in spans where no ring
     // wraps, the rest sample by sample, each value as the pairwise loop
@@ -806,9 +821,9 @@ struct MultiBandLoops {
     [[gnu::always_inline]] static void leaveLinkedInSpans(KernelContext& context, const StereoChains& chains,
                                                           const KernelCoefficients& c, const RingIndices& start,
                                                           const StereoSample (&sums)[kMaxKernelSamples],
-                                                          const double (&limiterGains)[kMaxKernelSamples],
+                                                          const double (&limiterEnvelopes)[kMaxKernelSamples],
                                                           const StereoSample (&blocked)[kMaxKernelSamples],
-                                                          const double (&meterGains)[kMaxKernelSamples]) noexcept
+                                                          const double (&bandMeterGains)[kMaxKernelSamples]) noexcept
     {
         const int mask = context.ringMask;
         const int halfMask = context.halfRingMask;
@@ -853,10 +868,18 @@ struct MultiBandLoops {
                                           loadLanes(chains.dry[1] + i + dryLeaving)};
                 for (int channel = 0; channel < 2; ++channel)
                     storeLanes(chains.dry[channel] + i + dryAt, newDry[channel]);
+                // limiterGainOf(e) and the meters' gain.
+                [[maybe_unused]] WideLanes limiterGains;
+                WideLanes meterGains = loadLanes(&bandMeterGains[i]);
+                if constexpr (BrickWall) {
+                    const WideLanes e = loadLanes(&limiterEnvelopes[i]);
+                    limiterGains = e >= one ? one / e : one;
+                    meterGains = limiterGains * meterGains;
+                }
                 for (int channel = 0; channel < 2; ++channel) {
                     WideLanes z = loadLanes(chains.sumMain[channel] + i + bandRead);
                     if constexpr (BrickWall) {
-                        z *= loadLanes(&limiterGains[i]);
+                        z *= limiterGains;
                         // std::clamp(z, -1, 1): the larger of z and -1, then the smaller of that and 1.
                         z = z < minusOne ? minusOne : z;
                         z = one < z ? one : z;
@@ -865,22 +888,25 @@ struct MultiBandLoops {
                     const WideLanes wet = loadLanes(chains.wet[channel] + i + wetRead);
                     const WideLanes out = outputGain * (dry[channel] + mix * (wet - dry[channel]));
                     storeLanes(context.output[channel] + i, out);
-                    storeLanes(feed.gain[static_cast<std::size_t>(channel)].data() + i, loadLanes(&meterGains[i]));
+                    storeLanes(feed.gain[static_cast<std::size_t>(channel)].data() + i, meterGains);
                 }
             }
             for (; i < end; ++i) {
                 const StereoSample dry = StereoChains::at(chains.dry, i + dryLeaving);
                 StereoChains::store(chains.dry, i + dryAt, blocked[i]);
                 StereoSample z = StereoChains::at(chains.sumMain, i + bandRead);
+                double meterGain = bandMeterGains[i];
                 if constexpr (BrickWall) {
-                    z *= limiterGains[i];
+                    const double gl = limiterGainOf(limiterEnvelopes[i]);
+                    meterGain = gl * meterGain;
+                    z *= gl;
                     z[0] = std::clamp(z[0], -1.0, 1.0);
                     z[1] = std::clamp(z[1], -1.0, 1.0);
                 }
                 const StereoSample out = leaveStereo(chains, c, z, dry, i + dryAt, i + wetRead);
                 for (int channel = 0; channel < 2; ++channel) {
                     context.output[channel][i] = out[channel];
-                    feed.gain[static_cast<std::size_t>(channel)][static_cast<std::size_t>(i)] = meterGains[i];
+                    feed.gain[static_cast<std::size_t>(channel)][static_cast<std::size_t>(i)] = meterGain;
                 }
             }
         }
@@ -986,9 +1012,15 @@ struct MultiBandLoops {
                                      start.peakReadIndex, bandPeaks[band], offsets, windowPeaks[band]);
             // The high band here never slows down quite as far as the others.
             const AutoReleaseShape shapes[kBandCount] = {kBandRelease, kBandRelease, kLinkedHighBandRelease};
-            if constexpr (Wide)
-                bandGainsInLanes<WideLanes, AutoRelease, RoundKnee>(context, 0, shapes, windowPeaks, bandGains,
-                                                                    meterGains);
+            if constexpr (Wide) {
+                // In spans the band sums find the meters' gains four samples at a time.
+                if (inSpans)
+                    bandGainsInLanes<WideLanes, AutoRelease, RoundKnee, false>(context, 0, shapes, windowPeaks,
+                                                                               bandGains, meterGains);
+                else
+                    bandGainsInLanes<WideLanes, AutoRelease, RoundKnee>(context, 0, shapes, windowPeaks, bandGains,
+                                                                        meterGains);
+            }
             else
                 bandGainsOneByOne<AutoRelease, RoundKnee>(context, 0, shapes, windowPeaks, bandGains, meterGains);
         }
@@ -998,7 +1030,7 @@ struct MultiBandLoops {
         double sumPeaks[kMaxKernelSamples];
         if (inSpans) {
             if constexpr (Wide)
-                bandSumsFromRings(chains, start.peakReadIndex, halfMask, count, bandGains, sums, sumPeaks);
+                bandSumsFromRings(chains, start.peakReadIndex, halfMask, count, bandGains, sums, sumPeaks, meterGains);
         } else {
             for (int i = 0; i < count; ++i) {
                 StereoSample sum = stereoSample(0.0, 0.0);
@@ -1012,23 +1044,20 @@ struct MultiBandLoops {
         slideLookAheadWindow(context, chains.sumPeak[0], kBandCount, start.peakWriteIndex,
                              start.bandReadIndex, sumPeaks, offsets, sumWindowPeaks);
 
-        // With AVX2 the second stage's gains come first, alone in their
-        // loop, and the sum and wet rings and the outputs follow four samples
-        // at a time, when those rings' reads find what they would sample by
-        // sample.
+        // With AVX2 the second stage's envelopes come first, alone in their
+        // loop; its gains, the sum and wet rings, the outputs and the meter
+        // feed follow four samples at a time, when those rings' reads find
+        // what they would sample by sample.
         if constexpr (Wide) {
             if (inSpans) {
-                double limiterGains[kMaxKernelSamples];
+                double limiterEnvelopes[kMaxKernelSamples];
                 if constexpr (BrickWall) {
                     Detector sumDetector = sumDetectorOf(context, 0);
-                    for (int i = 0; i < count; ++i) {
-                        const double gl = limiterGain<AutoRelease>(sumDetector, sumWindowPeaks[i], c);
-                        limiterGains[i] = gl;
-                        meterGains[i] = gl * meterGains[i];
-                    }
+                    for (int i = 0; i < count; ++i)
+                        limiterEnvelopes[i] = limiterEnvelope<AutoRelease>(sumDetector, sumWindowPeaks[i], c);
                     sumDetector.storeTo(context);
                 }
-                leaveLinkedInSpans<BrickWall>(context, chains, c, start, sums, limiterGains, samples.blocked,
+                leaveLinkedInSpans<BrickWall>(context, chains, c, start, sums, limiterEnvelopes, samples.blocked,
                                               meterGains);
                 return;
             }
