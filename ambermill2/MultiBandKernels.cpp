@@ -682,14 +682,14 @@ struct MultiBandLoops {
                 StereoChains::store(chains.bandMain[1], at.peakWriteIndex, mid);
                 StereoChains::store(chains.bandMain[2], at.peakWriteIndex, __builtin_shufflevector(lowHigh, lowHigh, 2, 3));
             }
-            // louder() of the low and the high band in lanes 0 and 2.
-            const SplitQuad magnitudes = quadMagnitudes(lowHigh);
-            const SplitQuad swapped = __builtin_shufflevector(magnitudes, magnitudes, 1, 0, 3, 2);
-            const SplitQuad louderLowHigh = magnitudes < swapped ? swapped : magnitudes;
-            bandPeaks[0][i] = louderLowHigh[0];
-            bandPeaks[1][i] = louder(mid);
-            bandPeaks[2][i] = louderLowHigh[2];
             if constexpr (!InSpans) {
+                // louder() of the low and the high band in lanes 0 and 2.
+                const SplitQuad magnitudes = quadMagnitudes(lowHigh);
+                const SplitQuad swapped = __builtin_shufflevector(magnitudes, magnitudes, 1, 0, 3, 2);
+                const SplitQuad louderLowHigh = magnitudes < swapped ? swapped : magnitudes;
+                bandPeaks[0][i] = louderLowHigh[0];
+                bandPeaks[1][i] = louder(mid);
+                bandPeaks[2][i] = louderLowHigh[2];
                 for (int band = 0; band < kBandCount; ++band)
                     samples.delayed[band][i] = StereoChains::at(chains.bandMain[band], at.peakReadIndex);
                 samples.dryLeaving[i] = StereoChains::at(chains.dry, (at.dryIndex + 1) & mask);
@@ -713,11 +713,19 @@ struct MultiBandLoops {
         return ahead == 0 || ahead >= count;
     }
 
-    // The first pass's bands into the band rings from writeIndex on, four
-    // samples per ring at a time in spans that do not wrap.
+    // The first pass's bands into the band rings from writeIndex on, and
+    // each band's detector input (the louder channel), four samples per ring
+    // at a time in spans that do not wrap.
     [[gnu::always_inline]] static void writeBandRings(const StereoChains& chains, int writeIndex, int halfMask,
-                                                      int count, const FirstPassSamples& samples) noexcept
+                                                      int count, const FirstPassSamples& samples,
+                                                      double (&bandPeaks)[kBandCount][kMaxKernelSamples]) noexcept
     {
+        // louder(): the right magnitude where it is larger, else the left.
+        const auto louderOf = [](WideLanes left, WideLanes right) {
+            const WideLanes leftMagnitude = quadMagnitudes(left);
+            const WideLanes rightMagnitude = quadMagnitudes(right);
+            return leftMagnitude < rightMagnitude ? rightMagnitude : leftMagnitude;
+        };
         for (int i = 0; i < count;) {
             const int end = unwrappedEnd(i, count, writeIndex, halfMask);
             const int shift = ((writeIndex + i) & halfMask) - i;
@@ -729,20 +737,30 @@ struct MultiBandLoops {
                 const WideLanes left23 = __builtin_shufflevector(q[2], q[3], 0, 4, 2, 6);
                 const WideLanes right23 = __builtin_shufflevector(q[2], q[3], 1, 5, 3, 7);
                 const int at = i + shift;
-                storeLanes(chains.bandMain[0][0] + at, __builtin_shufflevector(left01, left23, 0, 1, 4, 5));
-                storeLanes(chains.bandMain[0][1] + at, __builtin_shufflevector(right01, right23, 0, 1, 4, 5));
-                storeLanes(chains.bandMain[2][0] + at, __builtin_shufflevector(left01, left23, 2, 3, 6, 7));
-                storeLanes(chains.bandMain[2][1] + at, __builtin_shufflevector(right01, right23, 2, 3, 6, 7));
                 const WideLanes mid01 = loadLanes(&samples.mid[i][0]);
                 const WideLanes mid23 = loadLanes(&samples.mid[i + 2][0]);
-                storeLanes(chains.bandMain[1][0] + at, __builtin_shufflevector(mid01, mid23, 0, 2, 4, 6));
-                storeLanes(chains.bandMain[1][1] + at, __builtin_shufflevector(mid01, mid23, 1, 3, 5, 7));
+                const WideLanes bands[kBandCount][2] = {
+                    {__builtin_shufflevector(left01, left23, 0, 1, 4, 5),
+                     __builtin_shufflevector(right01, right23, 0, 1, 4, 5)},
+                    {__builtin_shufflevector(mid01, mid23, 0, 2, 4, 6), __builtin_shufflevector(mid01, mid23, 1, 3, 5, 7)},
+                    {__builtin_shufflevector(left01, left23, 2, 3, 6, 7),
+                     __builtin_shufflevector(right01, right23, 2, 3, 6, 7)}};
+                for (int band = 0; band < kBandCount; ++band) {
+                    storeLanes(chains.bandMain[band][0] + at, bands[band][0]);
+                    storeLanes(chains.bandMain[band][1] + at, bands[band][1]);
+                    storeLanes(&bandPeaks[band][i], louderOf(bands[band][0], bands[band][1]));
+                }
             }
             for (; i < end; ++i) {
                 const SplitQuad& lowHigh = samples.lowHigh[i];
-                StereoChains::store(chains.bandMain[0], i + shift, __builtin_shufflevector(lowHigh, lowHigh, 0, 1));
-                StereoChains::store(chains.bandMain[1], i + shift, samples.mid[i]);
-                StereoChains::store(chains.bandMain[2], i + shift, __builtin_shufflevector(lowHigh, lowHigh, 2, 3));
+                const Bands<StereoSample> bands{__builtin_shufflevector(lowHigh, lowHigh, 0, 1), samples.mid[i],
+                                                __builtin_shufflevector(lowHigh, lowHigh, 2, 3)};
+                StereoChains::store(chains.bandMain[0], i + shift, bands.low);
+                StereoChains::store(chains.bandMain[1], i + shift, bands.mid);
+                StereoChains::store(chains.bandMain[2], i + shift, bands.high);
+                bandPeaks[0][i] = louder(bands.low);
+                bandPeaks[1][i] = louder(bands.mid);
+                bandPeaks[2][i] = louder(bands.high);
             }
         }
     }
@@ -974,7 +992,7 @@ struct MultiBandLoops {
         if constexpr (Wide) {
             if (inSpans) {
                 enterLinkedQuad<true>(context, chains, c, start, offsets, bandPeaks, samples);
-                writeBandRings(chains, start.peakWriteIndex, halfMask, count, samples);
+                writeBandRings(chains, start.peakWriteIndex, halfMask, count, samples, bandPeaks);
             } else {
                 enterLinkedQuad<false>(context, chains, c, start, offsets, bandPeaks, samples);
             }
