@@ -209,12 +209,32 @@ using PeakLaneMask = long long __attribute__((vector_size(4 * sizeof(long long))
     return inOrder;
 }
 
+// Each of four lanes becomes the largest of itself and the lanes before it
+// (Towards::end) or after it (Towards::start), and of carry: within four, the
+// larger of each and its neighbour, then of each and the one two on. Every
+// larger-of is chosen as the walk chooses (a < b ? b : a).
+enum class Towards { end, start };
+
+template <Towards direction>
+[[gnu::always_inline]] inline void runningLargestOfFour(PeakLanes& four, const PeakLanes& carry) noexcept
+{
+    PeakLanes neighbour;
+    if constexpr (direction == Towards::end)
+        neighbour = __builtin_shufflevector(four, four, 0, 0, 1, 2);
+    else
+        neighbour = __builtin_shufflevector(four, four, 1, 2, 3, 3);
+    four = four < neighbour ? neighbour : four;
+    if constexpr (direction == Towards::end)
+        neighbour = __builtin_shufflevector(four, four, 0, 1, 0, 1);
+    else
+        neighbour = __builtin_shufflevector(four, four, 2, 3, 3, 3);
+    four = four < neighbour ? neighbour : four;
+    four = four < carry ? carry : four;
+}
+
 // largest[j] = the largest of values[from .. j], for j from `from` up to
-// `to`. Four at a time: within four, the larger of each and its
-// predecessor, then of each and the one two before, gives each its maximum
-// from the start of the four; the older fours' maximum is carried in. The
-// chain from four to four is one comparison, not four. Every larger-of is
-// chosen as the walk chooses (a < b ? b : a).
+// `to`, four at a time with the older fours' maximum carried in: the chain
+// from four to four is one comparison, not four.
 [[gnu::always_inline]] inline void largestFromStart(const double* values, int from, int to,
                                                     double* largest) noexcept
 {
@@ -223,11 +243,7 @@ using PeakLaneMask = long long __attribute__((vector_size(4 * sizeof(long long))
     for (; j + 4 <= to; j += 4) {
         PeakLanes four;
         std::memcpy(&four, values + j, sizeof four);
-        PeakLanes earlier = __builtin_shufflevector(four, four, 0, 0, 1, 2);
-        four = four < earlier ? earlier : four;
-        earlier = __builtin_shufflevector(four, four, 0, 1, 0, 1);
-        four = four < earlier ? earlier : four;
-        four = four < carry ? carry : four;
+        runningLargestOfFour<Towards::end>(four, carry);
         std::memcpy(largest + j, &four, sizeof four);
         carry = __builtin_shufflevector(four, four, 3, 3, 3, 3);
     }
@@ -239,7 +255,7 @@ using PeakLaneMask = long long __attribute__((vector_size(4 * sizeof(long long))
 }
 
 // largest[j] = the largest of values[j .. to - 1], for j from `from` up to
-// `to`: the same, from the end backwards.
+// `to`: the same from the end backwards.
 [[gnu::always_inline]] inline void largestToEnd(const double* values, int from, int to, double* largest) noexcept
 {
     double carried = values[to - 1];
@@ -252,11 +268,7 @@ using PeakLaneMask = long long __attribute__((vector_size(4 * sizeof(long long))
     for (j -= 3; j >= from; j -= 4) {
         PeakLanes four;
         std::memcpy(&four, values + j, sizeof four);
-        PeakLanes later = __builtin_shufflevector(four, four, 1, 2, 3, 3);
-        four = four < later ? later : four;
-        later = __builtin_shufflevector(four, four, 2, 3, 3, 3);
-        four = four < later ? later : four;
-        four = four < carry ? carry : four;
+        runningLargestOfFour<Towards::start>(four, carry);
         std::memcpy(largest + j, &four, sizeof four);
         carry = __builtin_shufflevector(four, four, 0, 0, 0, 0);
     }
