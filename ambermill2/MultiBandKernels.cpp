@@ -798,7 +798,7 @@ struct MultiBandLoops {
                 WideLanes sum[2] = {WideLanes{}, WideLanes{}};
                 for (int band = 0; band < kBandCount; ++band)
                     for (int channel = 0; channel < 2; ++channel)
-                        sum[channel] += loadLanes(chains.bandMain[band][channel] + i + shift) * gains[band];
+                        sum[channel] += loadLanes(chains.bandMain[band][channel] + (i + shift)) * gains[band];
                 const WideLanes first = __builtin_shufflevector(sum[0], sum[1], 0, 4, 1, 5);
                 const WideLanes second = __builtin_shufflevector(sum[0], sum[1], 2, 6, 3, 7);
                 __builtin_memcpy(&sums[i], &first, sizeof first);
@@ -853,8 +853,8 @@ struct MultiBandLoops {
             for (; i + 4 <= end; i += 4) {
                 const WideLanes first = loadLanes(&sums[i][0]);
                 const WideLanes second = loadLanes(&sums[i + 2][0]);
-                storeLanes(chains.sumMain[0] + i + shift, __builtin_shufflevector(first, second, 0, 2, 4, 6));
-                storeLanes(chains.sumMain[1] + i + shift, __builtin_shufflevector(first, second, 1, 3, 5, 7));
+                storeLanes(chains.sumMain[0] + (i + shift), __builtin_shufflevector(first, second, 0, 2, 4, 6));
+                storeLanes(chains.sumMain[1] + (i + shift), __builtin_shufflevector(first, second, 1, 3, 5, 7));
             }
             for (; i < end; ++i)
                 StereoChains::store(chains.sumMain, i + shift, sums[i]);
@@ -882,10 +882,10 @@ struct MultiBandLoops {
                 const WideLanes blockedSecond = loadLanes(&blocked[i + 2][0]);
                 const WideLanes newDry[2] = {__builtin_shufflevector(blockedFirst, blockedSecond, 0, 2, 4, 6),
                                              __builtin_shufflevector(blockedFirst, blockedSecond, 1, 3, 5, 7)};
-                const WideLanes dry[2] = {loadLanes(chains.dry[0] + i + dryLeaving),
-                                          loadLanes(chains.dry[1] + i + dryLeaving)};
+                const WideLanes dry[2] = {loadLanes(chains.dry[0] + (i + dryLeaving)),
+                                          loadLanes(chains.dry[1] + (i + dryLeaving))};
                 for (int channel = 0; channel < 2; ++channel)
-                    storeLanes(chains.dry[channel] + i + dryAt, newDry[channel]);
+                    storeLanes(chains.dry[channel] + (i + dryAt), newDry[channel]);
                 // limiterGainOf(e) and the meters' gain.
                 [[maybe_unused]] WideLanes limiterGains;
                 WideLanes meterGains = loadLanes(&bandMeterGains[i]);
@@ -895,15 +895,15 @@ struct MultiBandLoops {
                     meterGains = limiterGains * meterGains;
                 }
                 for (int channel = 0; channel < 2; ++channel) {
-                    WideLanes z = loadLanes(chains.sumMain[channel] + i + bandRead);
+                    WideLanes z = loadLanes(chains.sumMain[channel] + (i + bandRead));
                     if constexpr (BrickWall) {
                         z *= limiterGains;
                         // std::clamp(z, -1, 1): the larger of z and -1, then the smaller of that and 1.
                         z = z < minusOne ? minusOne : z;
                         z = one < z ? one : z;
                     }
-                    storeLanes(chains.wet[channel] + i + dryAt, z * ceilingOutGain);
-                    const WideLanes wet = loadLanes(chains.wet[channel] + i + wetRead);
+                    storeLanes(chains.wet[channel] + (i + dryAt), z * ceilingOutGain);
+                    const WideLanes wet = loadLanes(chains.wet[channel] + (i + wetRead));
                     const WideLanes out = outputGain * (dry[channel] + mix * (wet - dry[channel]));
                     storeLanes(context.output[channel] + i, out);
                     storeLanes(feed.gain[static_cast<std::size_t>(channel)].data() + i, meterGains);
