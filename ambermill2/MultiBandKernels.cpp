@@ -337,13 +337,16 @@ template <class Lanes> struct BandLaneCoefficients {
 
 // detectorEnvelopeStep of the three bands at once, lane by lane in the
 // same order of operations.
+// The fast and slow sections step with the offsets fastOffset and
+// slowOffset (see BiquadQuad::processSampleAt).
 template <bool AutoRelease, class Lanes>
 [[gnu::always_inline]] inline Lanes bandEnvelopeLanes(BandDetectorLanes<Lanes>& detectors, Lanes windowPeak,
+                                                      Lanes fastOffset, Lanes slowOffset,
                                                       const BandLaneCoefficients<Lanes>& k) noexcept
 {
     using Of = FourLanes<Lanes>;
-    [[maybe_unused]] const Lanes fast = detectors.fast.processSample(windowPeak);
-    [[maybe_unused]] const Lanes slow = detectors.slow.processSample(windowPeak);
+    [[maybe_unused]] const Lanes fast = detectors.fast.processSampleAt(windowPeak, fastOffset);
+    [[maybe_unused]] const Lanes slow = detectors.slow.processSampleAt(windowPeak, slowOffset);
     Lanes release = k.releaseCoefs;
     if constexpr (AutoRelease) {
         const Lanes ratio = k.ratioScale * fast / (slow + k.tiny);
@@ -591,14 +594,35 @@ struct MultiBandLoops {
         const KernelCoefficients& c = context.coefficients;
         BandDetectorLanes<Lanes> detectors(context, channel);
         const BandLaneCoefficients<Lanes> k(c, shapes);
-        for (int i = 0; i < context.count; ++i) {
+        const int count = context.count;
+        // The sections' offsets alternate in sign from step to step; two
+        // steps per turn of the loop keep both values constants. An odd
+        // count takes its first step alone.
+        const Lanes fastFirst = detectors.fast.nextOffset();
+        const Lanes slowFirst = detectors.slow.nextOffset();
+        const Lanes fastOffsets[2] = {count & 1 ? -fastFirst : fastFirst, count & 1 ? fastFirst : -fastFirst};
+        const Lanes slowOffsets[2] = {count & 1 ? -slowFirst : slowFirst, count & 1 ? slowFirst : -slowFirst};
+        const auto step = [&](int i, Lanes fastOffset, Lanes slowOffset) __attribute__((always_inline)) {
             const double highPeak = windowPeaks[2][i];
             const Lanes peaks = Of::of(windowPeaks[0][i], windowPeaks[1][i], highPeak, highPeak);
-            const Lanes e = bandEnvelopeLanes<AutoRelease>(detectors, peaks, k);
+            const Lanes e = bandEnvelopeLanes<AutoRelease>(detectors, peaks, fastOffset, slowOffset, k);
             const Lanes g = bandCurveGainLanes<RoundKnee>(e, k);
             __builtin_memcpy(bandGains[i], &g, sizeof g);
             if constexpr (MeterGains)
                 meterGains[i] = std::min(std::min(Of::lane(g, 0), Of::lane(g, 1)), Of::lane(g, 2));
+        };
+        int i = 0;
+        if (count & 1) {
+            step(0, fastFirst, slowFirst);
+            i = 1;
+        }
+        for (; i < count; i += 2) {
+            step(i, fastOffsets[0], slowOffsets[0]);
+            step(i + 1, fastOffsets[1], slowOffsets[1]);
+        }
+        if (count > 0) {
+            detectors.fast.setOffset(fastOffsets[1]);
+            detectors.slow.setOffset(slowOffsets[1]);
         }
         detectors.storeTo(context, channel);
     }

@@ -54,6 +54,30 @@ public:
         return y;
     }
 
+    // The offset the next processSample steps with; it alternates in sign from step to step, so
+    // a loop taking two steps per turn can hold both values as constants and step with
+    // processSampleAt.
+    [[gnu::always_inline]] Lanes nextOffset() const noexcept { return -offset; }
+
+    // processSample when the loop knows this step's offset (nextOffset() before it); the loop hands
+    // back the offset of its last step through setOffset().
+    [[gnu::always_inline]] Lanes processSampleAt(Lanes x, Lanes stepOffset) noexcept
+    {
+        const Lanes input = finiteOrZeroLanes(x) + stepOffset;
+        const Lanes y = b0 * input + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        if (!allLanesFinite(y)) [[unlikely]] {
+            offset = stepOffset;
+            return settled(input, y);
+        }
+        y2 = y1;
+        y1 = y + stepOffset;
+        x2 = x1;
+        x1 = input;
+        return y;
+    }
+
+    [[gnu::always_inline]] void setOffset(Lanes lastStepOffset) noexcept { offset = lastStepOffset; }
+
 private:
     using Of = FourLanes<Lanes>;
 
