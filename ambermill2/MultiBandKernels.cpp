@@ -684,9 +684,7 @@ struct MultiBandLoops {
         QuadFrontEnd frontEnd(states, FrontEndCoefficients{c.dcBlock, c.lowSplit, c.highSplit, 0.0, 0.0});
         const SplitQuad adjustGains{c.lowAdjustGain, c.lowAdjustGain, c.highAdjustGain, c.highAdjustGain};
         RingIndices at = start;
-        double offset = state.denormalOffset;
-        for (int i = 0; i < context.count; ++i) {
-            offset = -offset;
+        const auto step = [&](int i, double offset) __attribute__((always_inline)) {
             offsets[i] = offset;
             const StereoSample in = loadStereo(context.input[0], context.input[1], i) + offset;
             storeStereo(feed.pre[0].data(), feed.pre[1].data(), i, in);
@@ -719,11 +717,27 @@ struct MultiBandLoops {
                 samples.dryLeaving[i] = StereoChains::at(chains.dry, (at.dryIndex + 1) & mask);
                 at.step(mask, halfMask);
             }
+        };
+        // The engine offset alternates in sign from sample to sample; two
+        // samples per turn of the loop keep both values constants. An odd
+        // count takes its first sample alone.
+        const int count = context.count;
+        const double first = -state.denormalOffset;
+        const double pairFirst = count & 1 ? -first : first;
+        int i = 0;
+        if (count & 1) {
+            step(0, first);
+            i = 1;
+        }
+        for (; i < count; i += 2) {
+            step(i, pairFirst);
+            step(i + 1, -pairFirst);
         }
         if constexpr (InSpans)
-            at.advance(context.count, mask, halfMask);
+            at.advance(count, mask, halfMask);
         at.storeTo(state);
-        state.denormalOffset = offset;
+        if (count > 0)
+            state.denormalOffset = count & 1 ? first : -first;
         frontEnd.storeTo(states);
     }
 
