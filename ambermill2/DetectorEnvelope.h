@@ -36,6 +36,25 @@ inline constexpr AutoReleaseShape kSecondStageRelease{0.2, 4.0, 0.1, 1.3};
 // settle just below the ceiling rather than on it.
 inline constexpr double kDetectorScale = 1.0115795;
 
+// The envelope step of detectorEnvelopeStep once the fast and slow
+// sections have stepped on the window peak (their outputs in `smoothed`,
+// read only with the automatic release).
+template <bool AutoRelease>
+inline double detectorEnvelopeAfter(double e, double windowPeak, [[maybe_unused]] BiquadPair::Lanes smoothed,
+                                    double attackCoef, double releaseCoef,
+                                    [[maybe_unused]] const AutoReleaseShape& shape,
+                                    [[maybe_unused]] double scale) noexcept
+{
+    double release = releaseCoef;
+    if constexpr (AutoRelease) {
+        const double fast = smoothed[0];
+        const double slow = smoothed[1];
+        const double ratio = shape.ratioScale * fast / (slow + 1e-6);
+        release = releaseCoef * (shape.gain * ratio / (ratio + 1.0) + shape.floor) * shape.multiplier * scale;
+    }
+    return envelopeStep(e, windowPeak, attackCoef, release);
+}
+
 // One envelope step on the window peak. The fast and slow detector
 // sections run on every sample, whether the automatic release reads them or
 // not, so that switching it on finds them settled. scale is 1 except in the
@@ -45,15 +64,8 @@ inline double detectorEnvelopeStep(double e, double windowPeak, BiquadPair& sect
                                    double releaseCoef, const AutoReleaseShape& shape, double scale) noexcept
 {
     // Lane 0 is the fast section, lane 1 the slow one.
-    [[maybe_unused]] const BiquadPair::Lanes smoothed = sections.processSample(windowPeak);
-    double release = releaseCoef;
-    if constexpr (AutoRelease) {
-        const double fast = smoothed[0];
-        const double slow = smoothed[1];
-        const double ratio = shape.ratioScale * fast / (slow + 1e-6);
-        release = releaseCoef * (shape.gain * ratio / (ratio + 1.0) + shape.floor) * shape.multiplier * scale;
-    }
-    return envelopeStep(e, windowPeak, attackCoef, release);
+    const BiquadPair::Lanes smoothed = sections.processSample(windowPeak);
+    return detectorEnvelopeAfter<AutoRelease>(e, windowPeak, smoothed, attackCoef, releaseCoef, shape, scale);
 }
 
 // Which of the sixteen detector sections each detector uses, as fast/slow

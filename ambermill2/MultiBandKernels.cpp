@@ -858,6 +858,41 @@ struct MultiBandLoops {
         }
     }
 
+    // The second stage's envelopes over the call (limiterEnvelope sample by
+    // sample), two samples per turn of the loop so its sections' alternating
+    // offsets are constants.
+    template <bool AutoRelease>
+    [[gnu::always_inline]] static void limiterEnvelopesInPairs(KernelContext& context,
+                                                               const double (&sumWindowPeaks)[kMaxKernelSamples],
+                                                               double (&envelopes)[kMaxKernelSamples]) noexcept
+    {
+        const KernelCoefficients& c = context.coefficients;
+        Detector detector = sumDetectorOf(context, 0);
+        double e = detector.envelope;
+        const auto step = [&](int i, BiquadPair::Lanes offsets) __attribute__((always_inline)) {
+            const BiquadPair::Lanes smoothed = detector.sections.processSampleAt(sumWindowPeaks[i], offsets);
+            e = detectorEnvelopeAfter<AutoRelease>(e, sumWindowPeaks[i], smoothed, c.bandAttackCoef,
+                                                   c.bandReleaseBaseCoef, kSecondStageRelease, 1.0);
+            envelopes[i] = e;
+        };
+        const int count = context.count;
+        const BiquadPair::Lanes first = detector.sections.nextOffsets();
+        const BiquadPair::Lanes pairFirst = count & 1 ? -first : first;
+        int i = 0;
+        if (count & 1) {
+            step(0, first);
+            i = 1;
+        }
+        for (; i < count; i += 2) {
+            step(i, pairFirst);
+            step(i + 1, -pairFirst);
+        }
+        if (count > 0)
+            detector.sections.setOffsets(count & 1 ? first : -first);
+        detector.envelope = e;
+        detector.storeTo(context);
+    }
+
     // The end of the samples from `from` on (at most `count`) over which the
     // ring position (index + sample) & ringMask does not wrap.
     static int unwrappedEnd(int from, int count, int index, int ringMask) noexcept
@@ -1107,12 +1142,8 @@ struct MultiBandLoops {
         if constexpr (Wide) {
             if (inSpans) {
                 double limiterEnvelopes[kMaxKernelSamples];
-                if constexpr (BrickWall) {
-                    Detector sumDetector = sumDetectorOf(context, 0);
-                    for (int i = 0; i < count; ++i)
-                        limiterEnvelopes[i] = limiterEnvelope<AutoRelease>(sumDetector, sumWindowPeaks[i], c);
-                    sumDetector.storeTo(context);
-                }
+                if constexpr (BrickWall)
+                    limiterEnvelopesInPairs<AutoRelease>(context, sumWindowPeaks, limiterEnvelopes);
                 leaveLinkedInSpans<BrickWall>(context, chains, c, start, sums, limiterEnvelopes, samples.blocked,
                                               meterGains);
                 return;

@@ -50,6 +50,30 @@ public:
         return y;
     }
 
+    // The offsets the next processSample steps with; they alternate in sign from step to step, so
+    // a loop taking two steps per turn can hold both values as constants and step with
+    // processSampleAt.
+    [[gnu::always_inline]] Lanes nextOffsets() const noexcept { return -offset; }
+
+    // processSample when the loop knows this step's offsets (nextOffsets() before it); the loop
+    // hands back the offsets of its last step through setOffsets().
+    [[gnu::always_inline]] Lanes processSampleAt(double x, Lanes stepOffsets) noexcept
+    {
+        const Lanes input = finiteOrZero(x) + stepOffsets;
+        const Lanes y = b0 * input + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        if (!bothFinite(y)) [[unlikely]] {
+            offset = stepOffsets;
+            return settleNonFinite(input, y);
+        }
+        y2 = y1;
+        y1 = y + stepOffsets;
+        x2 = x1;
+        x1 = input;
+        return y;
+    }
+
+    [[gnu::always_inline]] void setOffsets(Lanes lastStepOffsets) noexcept { offset = lastStepOffsets; }
+
 private:
     static bool bothFinite(Lanes y) noexcept
     {

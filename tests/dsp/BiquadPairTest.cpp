@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace qel {
@@ -36,9 +37,13 @@ std::vector<double> testSignal()
 }
 
 // Each lane must do exactly what the section's own processSample does, overflow included, and
-// leave the section where processSample would have left it.
-TEST(BiquadPairTest, LanesStepBitForBitLikeTheirSections)
+// leave the section where processSample would have left it: stepped with processSample, or with
+// processSampleAt and the alternating offsets a loop holds as constants.
+class BiquadPairTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(BiquadPairTest, LanesStepBitForBitLikeTheirSections)
 {
+    const bool knownOffsets = GetParam();
     BiquadFilter fast(44100.0, 15000.0, 0.5);
     BiquadFilter slow(44100.0, 20.0, 0.5);
     // Offsets out of step, as after one section was re-designed on its own.
@@ -51,14 +56,18 @@ TEST(BiquadPairTest, LanesStepBitForBitLikeTheirSections)
     bool overflowSeen = false;
     {
         BiquadPair pair(fast, slow);
+        const BiquadPair::Lanes offsets[2] = {pair.nextOffsets(), -pair.nextOffsets()};
         for (std::size_t n = 0; n < half; ++n) {
-            const BiquadPair::Lanes both = pair.processSample(samples[n]);
+            const BiquadPair::Lanes both =
+                knownOffsets ? pair.processSampleAt(samples[n], offsets[n & 1]) : pair.processSample(samples[n]);
             const double fastExpected = fastAlone.processSample(samples[n]);
             const double slowExpected = slowAlone.processSample(samples[n]);
             ASSERT_EQ(both[0], fastExpected) << "sample " << n;
             ASSERT_EQ(both[1], slowExpected) << "sample " << n;
             overflowSeen = overflowSeen || (samples[n] > 1.0 && fastExpected == 0.0);
         }
+        if (knownOffsets)
+            pair.setOffsets(offsets[(half - 1) & 1]);
         pair.storeTo(fast, slow);
     }
     EXPECT_TRUE(overflowSeen) << "the loud stretch should overflow the wide section";
@@ -68,6 +77,11 @@ TEST(BiquadPairTest, LanesStepBitForBitLikeTheirSections)
         ASSERT_EQ(slow.processSample(samples[n]), slowAlone.processSample(samples[n])) << "sample " << n;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Stepping, BiquadPairTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& stepping) {
+                             return std::string(stepping.param ? "KnownOffsets" : "ProcessSample");
+                         });
 
 }  // namespace
 }  // namespace qel
