@@ -684,10 +684,15 @@ struct MultiBandLoops {
         QuadFrontEnd frontEnd(states, FrontEndCoefficients{c.dcBlock, c.lowSplit, c.highSplit, 0.0, 0.0});
         const SplitQuad adjustGains{c.lowAdjustGain, c.lowAdjustGain, c.highAdjustGain, c.highAdjustGain};
         RingIndices at = start;
+        // In locals, so the loop does not read them again after each store.
+        const double* const inputLeft = context.input[0];
+        const double* const inputRight = context.input[1];
+        double* const preLeft = feed.pre[0].data();
+        double* const preRight = feed.pre[1].data();
         const auto step = [&](int i, double offset) __attribute__((always_inline)) {
             offsets[i] = offset;
-            const StereoSample in = loadStereo(context.input[0], context.input[1], i) + offset;
-            storeStereo(feed.pre[0].data(), feed.pre[1].data(), i, in);
+            const StereoSample in = loadStereo(inputLeft, inputRight, i) + offset;
+            storeStereo(preLeft, preRight, i, in);
             const StereoSample y = frontEnd.split(in, offset);
             const SplitQuad& split = frontEnd.splitOutputs();
             // Low band left, right, then high band left, right.
