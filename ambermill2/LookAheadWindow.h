@@ -11,8 +11,8 @@ namespace qel {
 // and offsets[i], for the call's count samples; leaves the ring as the
 // entry-by-entry walk would. The window spans the ring from readIndex up to
 // writeIndex, both as the call began; `slot` is the caller's run scratch.
-// With AVX2 a window in walk order is done for the whole call at once,
-// otherwise run by run.
+// A window in walk order is done for the whole call at once (four lanes in
+// one register with AVX2, in two on the baseline), any other run by run.
 void slideLookAheadWindow(KernelContext& context, double* ring, int slot, int writeIndex, int readIndex,
                           const double* values, const double* offsets, double* peaks) noexcept;
 
