@@ -62,8 +62,16 @@ public:
         const Lanes input = finiteOrZero(x) + stepOffsets;
         const Lanes y = b0 * input + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
         if (!bothFinite(y)) [[unlikely]] {
+            // Settled on a copy, so no address of the histories is taken and a loop of these
+            // steps keeps them in registers.
+            Step step{y, x1, x2, y1, y2, input, stepOffsets};
+            settleStep(step);
             offset = stepOffsets;
-            return settleNonFinite(input, y);
+            x1 = step.x1;
+            x2 = step.x2;
+            y1 = step.y1;
+            y2 = step.y2;
+            return step.y;
         }
         y2 = y1;
         y1 = y + stepOffsets;
@@ -100,6 +108,34 @@ private:
             }
         }
         return result;
+    }
+
+    // settleNonFinite on a copy of one step's values, out of line (processSampleAt's way; the
+    // other callers' code stays as it is).
+    struct Step {
+        Lanes y;
+        Lanes x1;
+        Lanes x2;
+        Lanes y1;
+        Lanes y2;
+        Lanes input;
+        Lanes offset;
+    };
+
+    [[gnu::noinline]] static void settleStep(Step& step) noexcept
+    {
+        for (int lane = 0; lane < 2; ++lane) {
+            if (std::isfinite(step.y[lane])) {
+                step.y2[lane] = step.y1[lane];
+                step.y1[lane] = step.y[lane] + step.offset[lane];
+                step.x2[lane] = step.x1[lane];
+                step.x1[lane] = step.input[lane];
+            } else {
+                step.x1[lane] = step.x2[lane] = 0.0;
+                step.y1[lane] = step.y2[lane] = 0.0;
+                step.y[lane] = 0.0;
+            }
+        }
     }
 
     void storeLane(BiquadFilter& section, int lane) const noexcept
