@@ -602,7 +602,7 @@ struct MultiBandLoops {
         const Lanes slowFirst = detectors.slow.nextOffset();
         const Lanes fastOffsets[2] = {count & 1 ? -fastFirst : fastFirst, count & 1 ? fastFirst : -fastFirst};
         const Lanes slowOffsets[2] = {count & 1 ? -slowFirst : slowFirst, count & 1 ? slowFirst : -slowFirst};
-        const auto step = [&](int i, Lanes fastOffset, Lanes slowOffset) __attribute__((always_inline)) {
+        const auto step = [&](int i, const Lanes& fastOffset, const Lanes& slowOffset) __attribute__((always_inline)) {
             const double highPeak = windowPeaks[2][i];
             const Lanes peaks = Of::of(windowPeaks[0][i], windowPeaks[1][i], highPeak, highPeak);
             const Lanes e = bandEnvelopeLanes<AutoRelease>(detectors, peaks, fastOffset, slowOffset, k);
@@ -763,12 +763,7 @@ struct MultiBandLoops {
                                                       int count, const FirstPassSamples& samples,
                                                       double (&bandPeaks)[kBandCount][kMaxKernelSamples]) noexcept
     {
-        // louder(): the right magnitude where it is larger, else the left.
-        const auto louderOf = [](WideLanes left, WideLanes right) {
-            const WideLanes leftMagnitude = quadMagnitudes(left);
-            const WideLanes rightMagnitude = quadMagnitudes(right);
-            return leftMagnitude < rightMagnitude ? rightMagnitude : leftMagnitude;
-        };
+
         for (int i = 0; i < count;) {
             const int end = unwrappedEnd(i, count, writeIndex, halfMask);
             const int shift = ((writeIndex + i) & halfMask) - i;
@@ -780,8 +775,8 @@ struct MultiBandLoops {
                 const WideLanes left23 = __builtin_shufflevector(q[2], q[3], 0, 4, 2, 6);
                 const WideLanes right23 = __builtin_shufflevector(q[2], q[3], 1, 5, 3, 7);
                 const int at = i + shift;
-                const WideLanes mid01 = loadLanes(&samples.mid[i][0]);
-                const WideLanes mid23 = loadLanes(&samples.mid[i + 2][0]);
+                const WideLanes mid01 = loadPairs(&samples.mid[i]);
+                const WideLanes mid23 = loadPairs(&samples.mid[i + 2]);
                 const WideLanes bands[kBandCount][2] = {
                     {__builtin_shufflevector(left01, left23, 0, 1, 4, 5),
                      __builtin_shufflevector(right01, right23, 0, 1, 4, 5)},
@@ -791,7 +786,7 @@ struct MultiBandLoops {
                 for (int band = 0; band < kBandCount; ++band) {
                     storeLanes(chains.bandMain[band][0] + at, bands[band][0]);
                     storeLanes(chains.bandMain[band][1] + at, bands[band][1]);
-                    storeLanes(&bandPeaks[band][i], louderOf(bands[band][0], bands[band][1]));
+                    storeLanes(&bandPeaks[band][i], louderLanes(bands[band][0], bands[band][1]));
                 }
             }
             for (; i < end; ++i) {
@@ -929,8 +924,8 @@ struct MultiBandLoops {
             const int end = unwrappedEnd(i, count, start.peakWriteIndex, halfMask);
             const int shift = ((start.peakWriteIndex + i) & halfMask) - i;
             for (; i + 4 <= end; i += 4) {
-                const WideLanes first = loadLanes(&sums[i][0]);
-                const WideLanes second = loadLanes(&sums[i + 2][0]);
+                const WideLanes first = loadPairs(&sums[i]);
+                const WideLanes second = loadPairs(&sums[i + 2]);
                 storeLanes(chains.sumMain[0] + (i + shift), __builtin_shufflevector(first, second, 0, 2, 4, 6));
                 storeLanes(chains.sumMain[1] + (i + shift), __builtin_shufflevector(first, second, 1, 3, 5, 7));
             }
@@ -938,12 +933,11 @@ struct MultiBandLoops {
                 StereoChains::store(chains.sumMain, i + shift, sums[i]);
         }
 
-        const auto splat = [](double value) { return WideLanes{value, value, value, value}; };
-        const WideLanes one = splat(1.0);
-        const WideLanes minusOne = splat(-1.0);
-        const WideLanes ceilingOutGain = splat(c.ceilingOutGain);
-        const WideLanes mix = splat(c.mix);
-        const WideLanes outputGain = splat(c.outputGain);
+        const WideLanes one = splatLanes<WideLanes>(1.0);
+        const WideLanes minusOne = splatLanes<WideLanes>(-1.0);
+        const WideLanes ceilingOutGain = splatLanes<WideLanes>(c.ceilingOutGain);
+        const WideLanes mix = splatLanes<WideLanes>(c.mix);
+        const WideLanes outputGain = splatLanes<WideLanes>(c.outputGain);
         for (int i = 0; i < count;) {
             const int end = std::min({unwrappedEnd(i, count, start.bandReadIndex, halfMask),
                                       unwrappedEnd(i, count, start.dryIndex, mask),
@@ -956,8 +950,8 @@ struct MultiBandLoops {
             for (; i + 4 <= end; i += 4) {
                 // The dry samples leaving are read before the new ones take
                 // their places, as sample by sample.
-                const WideLanes blockedFirst = loadLanes(&blocked[i][0]);
-                const WideLanes blockedSecond = loadLanes(&blocked[i + 2][0]);
+                const WideLanes blockedFirst = loadPairs(&blocked[i]);
+                const WideLanes blockedSecond = loadPairs(&blocked[i + 2]);
                 const WideLanes newDry[2] = {__builtin_shufflevector(blockedFirst, blockedSecond, 0, 2, 4, 6),
                                              __builtin_shufflevector(blockedFirst, blockedSecond, 1, 3, 5, 7)};
                 const WideLanes dry[2] = {loadLanes(chains.dry[0] + (i + dryLeaving)),
@@ -1013,11 +1007,28 @@ struct MultiBandLoops {
         __builtin_memcpy(values, &lanes, sizeof lanes);
     }
 
+    // Two consecutive pairs as four lanes: left, right, left, right.
+    [[gnu::always_inline]] static WideLanes loadPairs(const StereoSample* pairs) noexcept
+    {
+        WideLanes lanes;
+        __builtin_memcpy(&lanes, pairs, sizeof lanes);
+        return lanes;
+    }
+
     [[gnu::always_inline]] static WideLanes loadLanes(const double* values) noexcept
     {
         WideLanes lanes;
         __builtin_memcpy(&lanes, values, sizeof lanes);
         return lanes;
+    }
+
+    // louder() four samples at a time: the right magnitude where it is
+    // larger, else the left.
+    [[gnu::always_inline]] static WideLanes louderLanes(WideLanes left, WideLanes right) noexcept
+    {
+        const WideLanes leftMagnitude = quadMagnitudes(left);
+        const WideLanes rightMagnitude = quadMagnitudes(right);
+        return leftMagnitude < rightMagnitude ? rightMagnitude : leftMagnitude;
     }
 
     // std::abs of each lane: the sign bits cleared.
