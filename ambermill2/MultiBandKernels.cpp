@@ -112,6 +112,27 @@ struct BandDetectors {
     static int firstSlot(int channel) { return channel == 0 ? kBandEnvelopesLeft : kBandEnvelopesRight; }
 };
 
+// Calls step(i, offset) for each sample i of a call, with an offset that
+// alternates in sign from `first`, as the anti-denormal offsets do; two
+// samples per turn of the loop keep both signs constants (an odd count takes
+// its first sample alone). Answers the last sample's offset, which the
+// caller keeps for the next call when count is positive.
+template <class Offset, class Step>
+[[gnu::always_inline]] inline Offset stepWithAlternatingOffsets(int count, Offset first, const Step& step) noexcept
+{
+    const Offset pairFirst = count & 1 ? -first : first;
+    int i = 0;
+    if (count & 1) {
+        step(0, first);
+        i = 1;
+    }
+    for (; i < count; i += 2) {
+        step(i, pairFirst);
+        step(i + 1, -pairFirst);
+    }
+    return count & 1 ? first : -first;
+}
+
 // The second stage's detector: the single-band detector of that channel.
 Detector sumDetectorOf(KernelContext& context, int channel)
 {
@@ -723,26 +744,14 @@ struct MultiBandLoops {
                 at.step(mask, halfMask);
             }
         };
-        // The engine offset alternates in sign from sample to sample; two
-        // samples per turn of the loop keep both values constants. An odd
-        // count takes its first sample alone.
+        // The engine offset alternates in sign from sample to sample.
         const int count = context.count;
-        const double first = -state.denormalOffset;
-        const double pairFirst = count & 1 ? -first : first;
-        int i = 0;
-        if (count & 1) {
-            step(0, first);
-            i = 1;
-        }
-        for (; i < count; i += 2) {
-            step(i, pairFirst);
-            step(i + 1, -pairFirst);
-        }
+        const double last = stepWithAlternatingOffsets(count, -state.denormalOffset, step);
         if constexpr (InSpans)
             at.advance(count, mask, halfMask);
         at.storeTo(state);
         if (count > 0)
-            state.denormalOffset = count & 1 ? first : -first;
+            state.denormalOffset = last;
         frontEnd.storeTo(states);
     }
 
@@ -876,19 +885,10 @@ struct MultiBandLoops {
             envelopes[i] = e;
         };
         const int count = context.count;
-        const BiquadPair::Lanes first = detector.sections.nextOffsets();
-        const BiquadPair::Lanes pairFirst = count & 1 ? -first : first;
-        int i = 0;
-        if (count & 1) {
-            step(0, first);
-            i = 1;
-        }
-        for (; i < count; i += 2) {
-            step(i, pairFirst);
-            step(i + 1, -pairFirst);
-        }
+        const BiquadPair::Lanes last =
+            stepWithAlternatingOffsets(count, detector.sections.nextOffsets(), step);
         if (count > 0)
-            detector.sections.setOffsets(count & 1 ? first : -first);
+            detector.sections.setOffsets(last);
         detector.envelope = e;
         detector.storeTo(context);
     }
