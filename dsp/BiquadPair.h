@@ -39,15 +39,7 @@ public:
     [[gnu::always_inline]] Lanes processSample(double x) noexcept
     {
         offset = -offset;
-        const Lanes input = finiteOrZero(x) + offset;
-        const Lanes y = b0 * input + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-        if (!bothFinite(y)) [[unlikely]]
-            return settleNonFinite(input, y);
-        y2 = y1;
-        y1 = y + offset;
-        x2 = x1;
-        x1 = input;
-        return y;
+        return processSampleAt(x, offset);
     }
 
     // The offsets the next processSample steps with; they alternate in sign from step to step, so
@@ -90,28 +82,8 @@ private:
         return _mm_movemask_pd(_mm_cmple_pd(magnitude, largest)) == 3;
     }
 
-    // A lane whose result overflowed clears its history and answers 0, as processSample does; the
-    // other lane steps as usual.
-    Lanes settleNonFinite(Lanes input, Lanes y) noexcept
-    {
-        Lanes result = y;
-        for (int lane = 0; lane < 2; ++lane) {
-            if (std::isfinite(y[lane])) {
-                y2[lane] = y1[lane];
-                y1[lane] = y[lane] + offset[lane];
-                x2[lane] = x1[lane];
-                x1[lane] = input[lane];
-            } else {
-                x1[lane] = x2[lane] = 0.0;
-                y1[lane] = y2[lane] = 0.0;
-                result[lane] = 0.0;
-            }
-        }
-        return result;
-    }
-
-    // settleNonFinite on a copy of one step's values, out of line (processSampleAt's way; the
-    // other callers' code stays as it is).
+    // One step's values, settled out of line when a result overflowed: such a lane clears its
+    // history and answers 0, the other lane steps as usual.
     struct Step {
         Lanes y;
         Lanes x1;

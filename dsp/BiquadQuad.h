@@ -43,15 +43,7 @@ public:
     [[gnu::always_inline]] Lanes processSample(Lanes x) noexcept
     {
         offset = -offset;
-        const Lanes input = finiteOrZeroLanes(x) + offset;
-        const Lanes y = b0 * input + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-        if (!allLanesFinite(y)) [[unlikely]]
-            return settled(input, y);
-        y2 = y1;
-        y1 = y + offset;
-        x2 = x1;
-        x1 = input;
-        return y;
+        return processSampleAt(x, offset);
     }
 
     // The offset the next processSample steps with; it alternates in sign from step to step, so
